@@ -1,0 +1,37 @@
+// Block files: the two area files, opened for reading and writing, with
+// positions and counts in bytes.
+//
+// Every call but BlockOpen ends the run through the error report when it
+// fails: a fixed-size read that gets fewer bytes is error 100, a write that
+// puts down fewer bytes or meets a full disk is error 101, anything else is
+// the system's errno.
+#ifndef DO_ZOZE_PLATFORM_BLOCK_FILE_H_
+#define DO_ZOZE_PLATFORM_BLOCK_FILE_H_
+
+#include <cstddef>
+#include <cstdint>
+#include <string_view>
+
+struct BlockFile {
+  int fd = -1;
+  const char* label = "";  // names the file in error reports
+};
+
+// Opens an existing file for reading and writing. A directory fails, and so
+// does a file with no write permission bit at all, for every user, root
+// included: as under DOS, such a file is read-only. 0, or the errno; a failed
+// open leaves the file closed for another try.
+int BlockOpen(BlockFile& f, std::string_view name, const char* label);
+
+// Reads up to n bytes; the count read (short only at the end of the file).
+size_t BlockRead(BlockFile& f, void* buf, size_t n);
+// Reads exactly n bytes (error 100).
+void BlockReadExact(BlockFile& f, void* buf, size_t n);
+// Writes exactly n bytes (error 101).
+void BlockWriteExact(BlockFile& f, const void* buf, size_t n);
+// Positions the file at a byte offset from its start; a negative offset is
+// refused by the system (22).
+void BlockSeek(BlockFile& f, int64_t offset);
+void BlockClose(BlockFile& f);
+
+#endif  // DO_ZOZE_PLATFORM_BLOCK_FILE_H_

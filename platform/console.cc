@@ -1,0 +1,121 @@
+#include "platform/console.h"
+
+#include <errno.h>
+#include <signal.h>
+#include <stdlib.h>
+#include <string.h>
+#include <unistd.h>
+
+#include "platform/cp437.h"
+#include "platform/fatal_error.h"
+#include "platform/write_all.h"
+
+namespace {
+
+int g_fd = 2;
+bool g_terminal = false;  // clear screen works
+bool g_colour = false;    // attributes become SGR
+bool g_sgr_written = false;
+std::string g_current_sgr = "\x1b[0m";
+volatile sig_atomic_t g_break = 0;
+
+void OnInterrupt(int) { g_break = 1; }
+
+void Emit(const std::string& bytes) {
+  int err = WriteAll(g_fd, bytes.data(), bytes.size());
+  if (err != 0) FatalError(err < 0 ? EIO : err, "console write");
+}
+
+// Every console call starts here: a pending Ctrl-C ends the run before the
+// call's own text.
+void CheckBreak() {
+  if (!g_break) return;
+  Emit("^C\r\n");
+  EndRun(255);
+}
+
+void Put(std::string_view text, bool line_end) {
+  CheckBreak();
+  std::string out = ConsoleGlyphs(text);
+  if (line_end) out += "\r\n";
+  if (!out.empty()) Emit(out);
+}
+
+bool EnvSet(const char* name) {
+  const char* v = getenv(name);
+  return v && *v;
+}
+
+}  // namespace
+
+std::string ConsoleGlyphs(std::string_view text) {
+  std::string out;
+  out.reserve(text.size() * 3);
+  for (unsigned char c : text) {
+    if (c == '\r' || c == '\n' || c == '\a' || c == '\b')
+      out += static_cast<char>(c);
+    else
+      out += Cp437Glyph(c);
+  }
+  return out;
+}
+
+std::string SgrForAttribute(uint8_t attr) {
+  if (attr == 7) return "\x1b[0m";
+  // PC colour order (black, blue, green, cyan, red, magenta, brown, grey) to
+  // ANSI order.
+  static const int kAnsi[8] = {0, 4, 2, 6, 1, 5, 3, 7};
+  int fg = attr & 0x0F;
+  int bg = (attr >> 4) & 0x07;
+  int fg_code = (fg < 8 ? 30 : 90) + kAnsi[fg & 7];
+  int bg_code = 40 + kAnsi[bg];
+  return "\x1b[0;" + std::to_string(fg_code) + ";" + std::to_string(bg_code) +
+         "m";
+}
+
+void ConsoleStart(int fd) {
+  g_fd = fd;
+  const char* term = getenv("TERM");
+  g_terminal = isatty(fd) && term && *term && strcmp(term, "dumb") != 0;
+  g_colour = g_terminal && !EnvSet("NO_COLOR");
+
+  struct sigaction sa;
+  memset(&sa, 0, sizeof sa);
+  sa.sa_handler = OnInterrupt;
+  sigemptyset(&sa.sa_mask);
+  sigaction(SIGINT, &sa, nullptr);
+}
+
+void TextAttr(uint8_t attr) {
+  CheckBreak();
+  if (!g_colour) return;
+  g_current_sgr = SgrForAttribute(attr);
+  g_sgr_written = true;
+  Emit(g_current_sgr);
+}
+
+void ClearScreen() {
+  CheckBreak();
+  if (!g_terminal) return;
+  std::string out;
+  if (g_colour) {
+    out = g_current_sgr;
+    g_sgr_written = true;
+  }
+  out += "\x1b[2J\x1b[H";
+  Emit(out);
+}
+
+void Write(std::string_view text) { Put(text, false); }
+void WriteLn(std::string_view text) { Put(text, true); }
+void WriteChar(uint8_t ch) {
+  char c = static_cast<char>(ch);
+  Put(std::string_view(&c, 1), false);
+}
+void WriteNumber(int64_t n) { Put(std::to_string(n), false); }
+
+void ConsoleRestore() {
+  if (!g_sgr_written) return;
+  g_sgr_written = false;
+  (void)WriteAll(g_fd, "\x1b[0m", 4);
+}

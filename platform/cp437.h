@@ -1,0 +1,12 @@
+// Code page 437: the glyph of every byte, as UTF-8.
+#ifndef DO_ZOZE_PLATFORM_CP437_H_
+#define DO_ZOZE_PLATFORM_CP437_H_
+
+#include <cstdint>
+
+// The UTF-8 text of the glyph that code page 437 shows for `b`. 00h is a
+// space; 01h-1Fh and 7Fh are the PC's picture glyphs (09h, TAB, is a circle,
+// 1Bh, ESC, an arrow), so none of them is ever a control character.
+const char* Cp437Glyph(uint8_t b);
+
+#endif  // DO_ZOZE_PLATFORM_CP437_H_

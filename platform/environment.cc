@@ -1,0 +1,37 @@
+#include "platform/environment.h"
+
+#include <string>
+
+extern char** environ;
+
+namespace {
+
+int g_argc = 0;
+char** g_argv = nullptr;
+
+}  // namespace
+
+void EnvironmentStart(int argc, char** argv) {
+  g_argc = argc;
+  g_argv = argv;
+}
+
+Str255 GetEnv(std::string_view name) {
+  std::string wanted(name);
+  for (char& c : wanted)
+    if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 32);
+  for (char** e = environ; e && *e; ++e) {
+    std::string_view entry(*e);
+    size_t eq = entry.find('=');
+    if (eq != std::string_view::npos && entry.substr(0, eq) == wanted)
+      return Str255(entry.substr(eq + 1));
+  }
+  return Str255();
+}
+
+int ArgCount() { return g_argc > 0 ? g_argc - 1 : 0; }
+
+std::string_view Arg(int n) {
+  if (n < 1 || n > ArgCount()) return {};
+  return g_argv[n];
+}

@@ -1,0 +1,24 @@
+// The two ways a run ends.
+//
+// FatalError writes "Error NNN at LOCATION." CR LF to standard output (the
+// only thing that ever goes there), NNN the code in three digits, and ends
+// the run with the code as its exit status. LOCATION is `what`, a space and
+// `object` when one is given, e.g. "read AREAFILE.KV" or "console write".
+#ifndef DO_ZOZE_PLATFORM_FATAL_ERROR_H_
+#define DO_ZOZE_PLATFORM_FATAL_ERROR_H_
+
+#include <string_view>
+
+// The tool's own error numbers; every other number is the system's errno.
+constexpr int kErrorShortRead = 100;
+constexpr int kErrorShortWrite = 101;
+constexpr int kErrorNoMemory = 203;
+constexpr int kErrorBadRelease = 204;
+
+[[noreturn]] void FatalError(int code, std::string_view what,
+                             std::string_view object = {});
+
+// Ends the run with `status`, leaving the terminal in its default colours.
+[[noreturn]] void EndRun(int status);
+
+#endif  // DO_ZOZE_PLATFORM_FATAL_ERROR_H_

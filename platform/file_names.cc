@@ -1,0 +1,62 @@
+#include "platform/file_names.h"
+
+#include <dirent.h>
+#include <errno.h>
+#include <fcntl.h>
+
+namespace {
+
+char FoldAscii(char c) {
+  return (c >= 'a' && c <= 'z') ? static_cast<char>(c - 32) : c;
+}
+
+bool SameIgnoringAsciiCase(std::string_view a, std::string_view b) {
+  if (a.size() != b.size()) return false;
+  for (size_t i = 0; i < a.size(); ++i)
+    if (FoldAscii(a[i]) != FoldAscii(b[i])) return false;
+  return true;
+}
+
+int OpenPath(const std::string& path, int flags) {
+  int fd = open(path.c_str(), flags | O_CLOEXEC | O_NOCTTY);
+  return fd >= 0 ? fd : -errno;
+}
+
+}  // namespace
+
+std::string MapFileName(std::string_view name) {
+  std::string path(name);
+  for (char& c : path)
+    if (c == '\\') c = '/';
+  return path;
+}
+
+int OpenMappedName(std::string_view name, int flags) {
+  std::string path = MapFileName(name);
+  if (path.empty()) return -ENOENT;
+  int fd = OpenPath(path, flags);
+  if (fd != -ENOENT) return fd;
+
+  size_t slash = path.rfind('/');
+  std::string dir = slash == std::string::npos ? "."
+                    : slash == 0               ? "/"
+                                               : path.substr(0, slash);
+  std::string base =
+      slash == std::string::npos ? path : path.substr(slash + 1);
+  if (base.empty()) return -ENOENT;
+
+  DIR* d = opendir(dir.c_str());
+  if (!d) return -ENOENT;
+  std::string found;
+  int matches = 0;
+  while (struct dirent* e = readdir(d)) {
+    if (SameIgnoringAsciiCase(e->d_name, base)) {
+      found = e->d_name;
+      ++matches;
+    }
+  }
+  closedir(d);
+  if (matches != 1) return -ENOENT;
+  if (slash == std::string::npos) return OpenPath(found, flags);
+  return OpenPath(path.substr(0, slash + 1) + found, flags);
+}

@@ -1,0 +1,20 @@
+// Dynamic memory.
+#ifndef DO_ZOZE_PLATFORM_MEMORY_H_
+#define DO_ZOZE_PLATFORM_MEMORY_H_
+
+#include <cstddef>
+#include <cstdint>
+
+// The largest block the process can still get, capped at 2,147,483,647. Under
+// a finite address-space limit (ulimit -v, prlimit --as) it is what is left
+// under that limit, so a real shortage can be seen before allocating.
+int32_t MaxAvail();
+
+// n bytes, or the run ends with error 203. `what` names the block in the
+// error report.
+void* Allocate(size_t n, const char* what);
+
+// Gives back a block from Allocate; error 204 for one that is not.
+void Release(void* p, const char* what);
+
+#endif  // DO_ZOZE_PLATFORM_MEMORY_H_

@@ -1,0 +1,9 @@
+// Start-up of the platform services, first thing in the run.
+#ifndef DO_ZOZE_PLATFORM_START_H_
+#define DO_ZOZE_PLATFORM_START_H_
+
+// Console on standard error, the command line, and SIGPIPE ignored so that a
+// closed console shows as EPIPE in the error report rather than a silent end.
+void PlatformStart(int argc, char** argv);
+
+#endif  // DO_ZOZE_PLATFORM_START_H_

@@ -1,0 +1,11 @@
+// write(2) until every byte is down, retrying on EINTR and partial writes.
+#ifndef DO_ZOZE_PLATFORM_WRITE_ALL_H_
+#define DO_ZOZE_PLATFORM_WRITE_ALL_H_
+
+#include <cstddef>
+
+// 0 when all n bytes were written; otherwise the errno of the failing call,
+// or -1 when write(2) put down nothing without an error.
+int WriteAll(int fd, const void* buf, size_t n);
+
+#endif  // DO_ZOZE_PLATFORM_WRITE_ALL_H_

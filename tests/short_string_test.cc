@@ -1,0 +1,65 @@
+#include "text/short_string.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+namespace {
+
+TEST(ShortString, AssigningALongerValueKeepsItsFirstBytes) {
+  ShortString<5> s = "ABCDEFG";
+  EXPECT_EQ(s.view(), "ABCDE");
+  ShortString<3> t;
+  t = s;
+  EXPECT_EQ(t.view(), "ABC");
+  Str255 wide = t;
+  EXPECT_EQ(wide.view(), "ABC");
+}
+
+TEST(ShortString, AssignmentLeavesTheBytesBehindTheText) {
+  ShortString<10> s = "0123456789";
+  s = "ab";
+  EXPECT_EQ(s.len, 2);
+  EXPECT_EQ(std::string(reinterpret_cast<char*>(s.data), 10), "ab23456789");
+
+  uint8_t field[11] = {10, 'A', 'B', 'C', 'D', 'E', 'F', 'G', 'H', 'I', 'J'};
+  ShortString<10> f;
+  LoadField(f, field);
+  f = "xyz";
+  uint8_t out[11] = {};
+  StoreField(f, out);
+  EXPECT_EQ(std::string(reinterpret_cast<char*>(out), 11),
+            std::string("\x03xyzDEFGHIJ", 11));
+}
+
+TEST(ShortString, AStoredLengthAboveTheCapacityReadsAsTheCapacity) {
+  uint8_t field[21] = {200};
+  for (int i = 1; i <= 20; ++i) field[i] = static_cast<uint8_t>('a' + i - 1);
+  ShortString<20> tag;
+  LoadField(tag, field);
+  EXPECT_EQ(tag.view(), "abcdefghijklmnopqrst");
+}
+
+TEST(ShortString, JoiningStopsAt255) {
+  Str255 a(std::string(200, 'a'));
+  Str255 b(std::string(100, 'b'));
+  Str255 j = a + b;
+  EXPECT_EQ(j.len, 255);
+  EXPECT_EQ(j.view(), std::string(200, 'a') + std::string(55, 'b'));
+  EXPECT_EQ(("x" + ShortString<3>("yz") + "!").view(), "xyz!");
+}
+
+TEST(ShortString, EqualityIsLengthAndBytes) {
+  ShortString<10> a = "abc";
+  Str255 b = "abc";
+  EXPECT_TRUE(a == b);
+  EXPECT_FALSE(a == Str255("abc "));
+  EXPECT_FALSE(a == Str255("ABC"));
+  // Bytes behind the length do not count.
+  ShortString<10> c = "abcdef";
+  c = "abc";
+  EXPECT_TRUE(a == c);
+  EXPECT_TRUE(Str255(std::string_view("a\0b", 3)) != Str255("a"));
+}
+
+}  // namespace

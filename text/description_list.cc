@@ -1,0 +1,74 @@
+#include "text/description_list.h"
+
+#include <new>
+
+#include "platform/fatal_error.h"
+#include "platform/memory.h"
+
+DescriptionNode* ListHead = nullptr;
+DescriptionNode* ListTail = nullptr;
+uint16_t ListCount = 0;
+
+namespace {
+
+constexpr const char* kWhat = "description list";
+
+// Where the last ListGet stopped. Nodes never move while the list lives, and
+// appends only fill the spare and grow the chain behind it, so the pair stays
+// true from one read to the next.
+DescriptionNode* g_cursor = nullptr;
+uint16_t g_cursor_pos = 0;
+
+DescriptionNode* NewNode() {
+  void* p = Allocate(sizeof(DescriptionNode), kWhat);
+  return new (p) DescriptionNode{ShortString<60>(), nullptr};
+}
+
+}  // namespace
+
+void ListInit() {
+  ListHead = ListTail = NewNode();
+  ListCount = 0;
+  g_cursor = ListHead;
+  g_cursor_pos = 1;
+}
+
+void ListAdd(const Str255& s) {
+  if (ListCount == kListMaxItems) FatalError(kErrorNoMemory, "allocate", kWhat);
+  ListTail->Item = s;
+  DescriptionNode* spare = NewNode();
+  ListTail->Next = spare;
+  ListTail = spare;
+  ++ListCount;
+}
+
+Str255 ListGet(uint16_t i) {
+  if (i == 0 || i > ListCount) return Str255();
+  DescriptionNode* node = g_cursor;
+  uint16_t pos = g_cursor_pos;
+  if (!node || i < pos) {
+    node = ListHead;
+    pos = 1;
+  }
+  while (pos < i && node->Next) {
+    node = node->Next;
+    ++pos;
+  }
+  g_cursor = node;
+  g_cursor_pos = pos;
+  return Str255(node->Item);
+}
+
+void ListFree() {
+  DescriptionNode* node = ListHead;
+  while (node) {
+    DescriptionNode* next = node->Next;
+    node->~DescriptionNode();
+    Release(node, kWhat);
+    node = next;
+  }
+  ListHead = ListTail = nullptr;
+  ListCount = 0;
+  g_cursor = nullptr;
+  g_cursor_pos = 0;
+}

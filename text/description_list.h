@@ -1,0 +1,40 @@
+// The description list: short strings in the order they were appended,
+// handed back as copies by position, counted from 1.
+//
+// From ListInit to ListFree the chain from ListHead holds exactly ListCount
+// items, in the order they were appended, and then one spare node, ListTail,
+// that the next ListAdd fills; its Next is null. The empty list is the spare
+// alone. The list owns its nodes; ListGet hands out copies, never nodes.
+#ifndef DO_ZOZE_TEXT_DESCRIPTION_LIST_H_
+#define DO_ZOZE_TEXT_DESCRIPTION_LIST_H_
+
+#include <cstdint>
+
+#include "text/short_string.h"
+
+struct DescriptionNode {
+  ShortString<60> Item;
+  DescriptionNode* Next;
+};
+
+extern DescriptionNode* ListHead;
+extern DescriptionNode* ListTail;
+extern uint16_t ListCount;
+
+// The list holds at most this many items; one more is error 203, as memory
+// running out would be.
+constexpr uint16_t kListMaxItems = 65535;
+
+// Creates the empty list (error 203 when memory is out).
+void ListInit();
+// Appends s, keeping its first 60 bytes (error 203 when memory is out).
+void ListAdd(const Str255& s);
+// A copy of item i; the empty string for 0 or beyond ListCount. Reads at the
+// same or a later position than the last one continue from where that one
+// stopped, so a walk from 1 up costs one step an item.
+Str255 ListGet(uint16_t i);
+// Releases every node; ListCount becomes 0 and only ListInit makes the list
+// usable again.
+void ListFree();
+
+#endif  // DO_ZOZE_TEXT_DESCRIPTION_LIST_H_

@@ -1,0 +1,59 @@
+#include "tool/area_files.h"
+
+#include <cstring>
+
+#include "platform/block_file.h"
+#include "tool/program_run.h"
+
+uint8_t* IndexTable = nullptr;
+uint16_t EntryCount = 0;
+AreaRecord RecordBuffer;
+
+AreaIndexEntry DecodeIndexEntry(const uint8_t* bytes) {
+  AreaIndexEntry e;
+  LoadField(e.Tag, bytes);
+  uint32_t raw = static_cast<uint32_t>(bytes[21]) |
+                 static_cast<uint32_t>(bytes[22]) << 8 |
+                 static_cast<uint32_t>(bytes[23]) << 16 |
+                 static_cast<uint32_t>(bytes[24]) << 24;
+  e.Offset = static_cast<int32_t>(raw);
+  e.Unused = bytes[25];
+  return e;
+}
+
+void DecodeAreaRecord(AreaRecord& r, const uint8_t* bytes) {
+  std::memcpy(r.Lead, bytes, sizeof r.Lead);
+  LoadField(r.Description, bytes + 24);
+  std::memcpy(r.Rest, bytes + 75, sizeof r.Rest);
+}
+
+void EncodeAreaRecord(const AreaRecord& r, uint8_t* bytes) {
+  std::memcpy(bytes, r.Lead, sizeof r.Lead);
+  StoreField(r.Description, bytes + 24);
+  std::memcpy(bytes + 75, r.Rest, sizeof r.Rest);
+}
+
+void LoadAreaIndex() {
+  std::memset(IndexTable, 0, kIndexTableSize);
+  size_t got = BlockRead(AreaIndexFile, IndexTable, kIndexTableSize);
+  BlockClose(AreaIndexFile);
+  EntryCount = static_cast<uint16_t>(got / kIndexEntrySize);
+}
+
+AreaIndexEntry IndexEntry(uint16_t i) {
+  return DecodeIndexEntry(IndexTable + (i - 1) * kIndexEntrySize);
+}
+
+void ReadAreaRecord(uint16_t i) {
+  uint8_t bytes[kAreaRecordSize];
+  BlockSeek(AreaRecordFile, IndexEntry(i).Offset);
+  BlockReadExact(AreaRecordFile, bytes, sizeof bytes);
+  DecodeAreaRecord(RecordBuffer, bytes);
+}
+
+void WriteAreaRecord(uint16_t i) {
+  uint8_t bytes[kAreaRecordSize];
+  EncodeAreaRecord(RecordBuffer, bytes);
+  BlockSeek(AreaRecordFile, IndexEntry(i).Offset);
+  BlockWriteExact(AreaRecordFile, bytes, sizeof bytes);
+}

@@ -1,0 +1,57 @@
+// The manager's two area files.
+//
+// AREAFILE.KVX, the area index, is a flat array of 26-byte entries with no
+// header; AREAFILE.KV holds a 724-byte record for each area at the byte
+// position its entry names. The tool never creates, extends, truncates or
+// reorders either file, and never writes the index. Records are decoded from
+// and encoded to bytes field by field, so the layout is exactly the file's.
+#ifndef DO_ZOZE_TOOL_AREA_FILES_H_
+#define DO_ZOZE_TOOL_AREA_FILES_H_
+
+#include <cstddef>
+#include <cstdint>
+
+#include "text/short_string.h"
+
+constexpr size_t kIndexEntrySize = 26;
+constexpr size_t kIndexEntrySlots = 2000;
+constexpr size_t kIndexTableSize = kIndexEntrySize * kIndexEntrySlots;  // 52,000
+constexpr size_t kAreaRecordSize = 724;
+
+struct AreaIndexEntry {
+  ShortString<20> Tag;  // bytes 0-20; a length byte above 20 reads as 20
+  int32_t Offset;       // bytes 21-24, little-endian: the record's position
+  uint8_t Unused;       // byte 25
+};
+
+struct AreaRecord {
+  uint8_t Lead[24];             // bytes 0-23, opaque
+  ShortString<50> Description;  // bytes 24-74
+  uint8_t Rest[649];            // bytes 75-723, opaque
+};
+
+AreaIndexEntry DecodeIndexEntry(const uint8_t* bytes);
+void DecodeAreaRecord(AreaRecord& r, const uint8_t* bytes);
+void EncodeAreaRecord(const AreaRecord& r, uint8_t* bytes);
+
+// The loaded copy of the index (allocated by the program run), the number of
+// whole entries in it, and the record read last.
+extern uint8_t* IndexTable;
+extern uint16_t EntryCount;
+extern AreaRecord RecordBuffer;
+
+// Zeroes IndexTable, loads up to its 52,000 bytes from AREAFILE.KVX in one
+// read, closes that file and sets EntryCount to the whole entries read.
+void LoadAreaIndex();
+
+// Entry i, 1 to EntryCount.
+AreaIndexEntry IndexEntry(uint16_t i);
+
+// Reads entry i's 724-byte record from its Offset into RecordBuffer
+// (error 100 when the file ends first).
+void ReadAreaRecord(uint16_t i);
+// Writes RecordBuffer back at entry i's Offset (error 101 when the disk is
+// full).
+void WriteAreaRecord(uint16_t i);
+
+#endif  // DO_ZOZE_TOOL_AREA_FILES_H_

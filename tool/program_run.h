@@ -1,0 +1,30 @@
+// The tool's main sequence: banner, home directory, the three files, the
+// memory for the index, then the index load, the list read and the update
+// pass, in that order.
+//
+// Every end it takes itself (a file that cannot be opened or found, too
+// little memory) writes one line and ends the run with status 0, before any
+// file has been written. From the allocation on, the run either completes or
+// ends through the error report.
+#ifndef DO_ZOZE_TOOL_PROGRAM_RUN_H_
+#define DO_ZOZE_TOOL_PROGRAM_RUN_H_
+
+#include "platform/block_file.h"
+#include "platform/text_file.h"
+#include "text/short_string.h"
+
+// KAVOLIN cut to 80 bytes, with a backslash behind it unless it is empty or
+// already ends in one.
+extern ShortString<80> HomeDir;
+
+extern BlockFile AreaIndexFile;   // open from the start to the index load
+extern BlockFile AreaRecordFile;  // open to the end of the update pass
+extern TextFile ListFile;         // open to the end of the process
+
+// The notice shown under the banner.
+extern const char* const kNotice;
+
+// The whole run; never returns.
+[[noreturn]] void RunProgram();
+
+#endif  // DO_ZOZE_TOOL_PROGRAM_RUN_H_
