@@ -61,6 +61,7 @@ std::string ConsoleGlyphs(std::string_view text) {
 }
 
 std::string SgrForAttribute(uint8_t attr) {
+  attr &= 0x7F;  // the blink bit has no colour of its own
   if (attr == 7) return "\x1b[0m";
   // PC colour order (black, blue, green, cyan, red, magenta, brown, grey) to
   // ANSI order.

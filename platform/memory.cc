@@ -43,9 +43,10 @@ int32_t MaxAvail() {
                       : static_cast<int64_t>(rl.rlim_cur);
   int64_t mapped = MappedBytes();
   int64_t room = mapped < 0 ? limit : limit - mapped;
-  // A fresh block comes in whole pages and carries the allocator's header.
+  // A fresh block comes in whole pages, and the allocator's own words with
+  // its 16-byte rounding take three words of them.
   int64_t page = sysconf(_SC_PAGESIZE);
-  room = room / page * page - 2 * static_cast<int64_t>(sizeof(size_t));
+  room = room / page * page - 3 * static_cast<int64_t>(sizeof(size_t));
   if (room < 0) room = 0;
   if (room > kMaxAvailCap) room = kMaxAvailCap;
   return static_cast<int32_t>(room);

@@ -58,3 +58,23 @@ std::string PlainBanner(const std::string& home_dir) {
   if (!home_dir.empty()) s += "Using " + home_dir + "\n\r\r\n";
   return s;
 }
+
+std::string ReadingLine(const std::string& shown) {
+  return "\u25A0 Reading " + shown + " file\r\n";
+}
+
+std::string UpdatingLine() { return "\r\u25A0 Updating area descriptions\r\n"; }
+
+std::string ProgressNotFound(const std::string& tag) {
+  return tag + "\r" + std::string(79, ' ') + "\r";
+}
+
+std::string ProgressFound(const std::string& tag,
+                          const std::string& description) {
+  return ProgressNotFound(tag + " -> " + description);
+}
+
+std::string SummaryLine(int changed) {
+  return "\u25A0 " + std::to_string(changed) +
+         " FILEBONE areas found and changed\r\n";
+}

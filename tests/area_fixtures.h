@@ -50,4 +50,18 @@ RunOptions OptionsFor(const Home& home);
 // in plain mode: banner, notice and the "Using" line for `home_dir`.
 std::string PlainBanner(const std::string& home_dir);
 
+// The rest of a run's console text in plain mode, piece by piece. Texts are
+// given as the console shows them (UTF-8 glyphs), not as code page 437.
+// The list's status line: "■ Reading " + `shown` + " file", CR LF.
+std::string ReadingLine(const std::string& shown = "FILEBONE.NA");
+// CR, "■ Updating area descriptions", CR LF.
+std::string UpdatingLine();
+// One area of the progress display: the tag, then for a found area " -> "
+// and the description, then CR, 79 spaces and CR.
+std::string ProgressNotFound(const std::string& tag);
+std::string ProgressFound(const std::string& tag,
+                          const std::string& description);
+// "■ " + `changed` + " FILEBONE areas found and changed", CR LF.
+std::string SummaryLine(int changed);
+
 #endif  // DO_ZOZE_TESTS_AREA_FIXTURES_H_

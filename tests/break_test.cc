@@ -1,1 +1,121 @@
-// (to be written)
+#include <signal.h>
+
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <string>
+#include <vector>
+
+#include "tests/area_fixtures.h"
+#include "tests/tool_runner.h"
+
+namespace {
+
+constexpr int kEntries = 2000;
+constexpr int kEvery = 7;  // every 7th area is in the list
+
+std::string Tag(int i) {
+  char buf[8];
+  std::snprintf(buf, sizeof buf, "T%04d", i);
+  return buf;
+}
+
+std::string NewDescription(int i) { return "New description " + std::to_string(i); }
+
+// A full index whose every 7th tag is in a list padded with `filler` lines
+// that match nothing.
+void BuildBusyHome(Home& home, const std::string& lead, int filler) {
+  std::vector<Area> areas;
+  for (int i = 1; i <= kEntries; ++i)
+    areas.push_back({Tag(i), "Old description of area " + std::to_string(i)});
+  std::string list = lead;
+  for (int i = 1; i <= filler; ++i)
+    list += "Area X" + std::to_string(i) + " 0 ! matches no area\r\n";
+  for (int i = kEvery; i <= kEntries; i += kEvery)
+    list += "Area " + Tag(i) + " 0 ! " + NewDescription(i) + "\r\n";
+  BuildHome(home, areas, list);
+}
+
+void Interrupt(pid_t pid) { ASSERT_EQ(kill(pid, SIGINT), 0); }
+
+// The console of a broken run: whole console calls of the full run up to
+// some point, then the break's own "^C" CR LF.
+void ExpectBrokenStream(const std::string& err, const std::string& full) {
+  const std::string kBreak = "^C\r\n";
+  ASSERT_GE(err.size(), kBreak.size());
+  EXPECT_EQ(err.substr(err.size() - kBreak.size()), kBreak);
+  std::string before = err.substr(0, err.size() - kBreak.size());
+  EXPECT_LT(before.size(), full.size());
+  EXPECT_EQ(before, full.substr(0, before.size()));
+}
+
+// Ctrl-C in the middle of the update pass: the run stops at its next console
+// output, and every record is either untouched or fully rewritten.
+TEST(Break, DuringTheUpdatePass) {
+  Home home;
+  BuildBusyHome(home, "", 30000);
+  // Entries up to 299 are done when the tool shows the 300th tag.
+  RunResult r = RunToolActingAt(OptionsFor(home), Tag(300), Interrupt);
+  EXPECT_EQ(r.status, 255);
+  EXPECT_EQ(r.out, "");
+  std::string full = PlainBanner(home.dir.path + "\\") + ReadingLine() +
+                     UpdatingLine();
+  for (int i = 1; i <= kEntries; ++i)
+    full += i % kEvery ? ProgressNotFound(Tag(i))
+                       : ProgressFound(Tag(i), NewDescription(i));
+  ExpectBrokenStream(r.err, full);
+  EXPECT_EQ(ReadFileBytes(home.kvx()), home.index);
+
+  // The last area the console shows is where the pass stopped.
+  int last = 0;
+  for (int i = kEntries; i >= 1 && !last; --i)
+    if (r.err.find(Tag(i)) != std::string::npos) last = i;
+  EXPECT_GE(last, 300);
+  EXPECT_LT(last, kEntries);
+
+  const std::string kv = ReadFileBytes(home.kv());
+  ASSERT_EQ(kv.size(), home.records.size());
+  int rewritten = 0;
+  for (int i = 1; i <= kEntries; ++i) {
+    SCOPED_TRACE(Tag(i));
+    const std::string before = home.records.substr((i - 1) * 724, 724);
+    const std::string after = kv.substr((i - 1) * 724, 724);
+    bool changed = after != before;
+    if (changed) {
+      ++rewritten;
+      EXPECT_EQ(i % kEvery, 0);
+      EXPECT_EQ(after, WithDescription(before, NewDescription(i)));
+    }
+    // Before the area shown last every found area was written; behind it
+    // none was. The last one may go either way.
+    if (i % kEvery == 0 && i < last) {
+      EXPECT_TRUE(changed);
+    }
+    if (i > last) {
+      EXPECT_FALSE(changed);
+    }
+  }
+  EXPECT_GE(rewritten, 299 / kEvery);
+}
+
+// Ctrl-C while the list is still being read: the run ends before any record
+// is written.
+TEST(Break, BeforeAnythingIsWritten) {
+  Home home;
+  // Thousands of invalid lines keep the console busy long before the pass.
+  std::string invalid;
+  for (int i = 0; i < 3000; ++i)
+    invalid += "not-an-area-line-" + std::to_string(i) + "\r\n";
+  BuildBusyHome(home, invalid, 0);
+  RunResult r = RunToolActingAt(OptionsFor(home), "DO_ZOZE v1.1", Interrupt);
+  EXPECT_EQ(r.status, 255);
+  EXPECT_EQ(r.out, "");
+  std::string full = PlainBanner(home.dir.path + "\\") + ReadingLine();
+  for (int i = 0; i < 3000; ++i)
+    full += "\r! Invalid line: not-an-area-line-" + std::to_string(i) + "\r\n";
+  ExpectBrokenStream(r.err, full);
+  EXPECT_EQ(ReadFileBytes(home.kvx()), home.index);
+  EXPECT_EQ(ReadFileBytes(home.kv()), home.records);
+}
+
+}  // namespace

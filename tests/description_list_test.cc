@@ -1,1 +1,270 @@
-// (to be written)
+#include "text/description_list.h"
+
+#include <gtest/gtest.h>
+
+#include <random>
+#include <string>
+#include <vector>
+
+#include "text/words.h"
+#include "tool/area_list_reader.h"
+#include "tool/update_pass.h"
+
+namespace {
+
+std::string S(const Str255& s) { return std::string(s.view()); }
+
+// A fresh list for each test, released again at its end.
+class DescriptionListTest : public ::testing::Test {
+ protected:
+  void SetUp() override { ListInit(); }
+  void TearDown() override { ListFree(); }
+
+  static void Add(const std::string& s) { ListAdd(Str255(s)); }
+
+  // Checks the chain from ListHead: ListCount items, then the spare, which
+  // is ListTail and ends the chain.
+  static void ExpectChainIntact() {
+    int nodes = 0;
+    DescriptionNode* last = nullptr;
+    for (DescriptionNode* n = ListHead; n; n = n->Next) {
+      last = n;
+      ++nodes;
+    }
+    EXPECT_EQ(nodes, ListCount + 1);
+    EXPECT_EQ(last, ListTail);
+    ASSERT_NE(ListTail, nullptr);
+    EXPECT_EQ(ListTail->Next, nullptr);
+  }
+};
+
+TEST_F(DescriptionListTest, StartsEmpty) {
+  EXPECT_EQ(ListCount, 0);
+  EXPECT_EQ(S(ListGet(1)), "");
+  EXPECT_EQ(S(ListGet(0)), "");
+  EXPECT_EQ(ListHead, ListTail);
+  ExpectChainIntact();
+}
+
+TEST_F(DescriptionListTest, GivesItemsBackByPositionFromOne) {
+  Add("ONE first");
+  Add("TWO second");
+  Add("THREE third");
+  EXPECT_EQ(ListCount, 3);
+  EXPECT_EQ(S(ListGet(1)), "ONE first");
+  EXPECT_EQ(S(ListGet(3)), "THREE third");
+  EXPECT_EQ(S(ListGet(4)), "");
+  EXPECT_EQ(S(ListGet(65535)), "");
+  EXPECT_EQ(S(ListGet(0)), "");
+  ExpectChainIntact();
+}
+
+TEST_F(DescriptionListTest, KeepsTheFirst60Bytes) {
+  const std::string sixty = std::string(57, 'x') + "   ";  // trailing spaces
+  struct Case {
+    std::string in, stored;
+  } cases[] = {
+      {sixty, sixty},
+      {sixty + "y", sixty},
+      {std::string(255, 'z'), std::string(60, 'z')},
+      {std::string(59, 'a'), std::string(59, 'a')},
+      {"", ""},  // the empty string is an item too
+  };
+  for (const Case& c : cases) Add(c.in);
+  ASSERT_EQ(ListCount, 5);
+  for (uint16_t i = 1; i <= 5; ++i)
+    EXPECT_EQ(S(ListGet(i)), cases[i - 1].stored) << "item " << i;
+}
+
+TEST_F(DescriptionListTest, EqualStringsAreSeparateItems) {
+  Add("SAME x y");
+  Add("SAME x y");
+  EXPECT_EQ(ListCount, 2);
+  EXPECT_EQ(S(ListGet(1)), "SAME x y");
+  EXPECT_EQ(S(ListGet(2)), "SAME x y");
+  EXPECT_NE(ListHead, ListHead->Next);
+}
+
+// Lookups remember where they stopped; appends and reads may interleave in
+// any order and every position must still give its own item.
+TEST_F(DescriptionListTest, ReadsInAnyOrderAroundAppends) {
+  std::vector<std::string> added;
+  auto add = [&](int k) {
+    added.push_back("ITEM" + std::to_string(k));
+    Add(added.back());
+  };
+  for (int k = 1; k <= 5; ++k) add(k);
+  EXPECT_EQ(S(ListGet(5)), "ITEM5");
+  EXPECT_EQ(S(ListGet(2)), "ITEM2");  // back after a later position
+  EXPECT_EQ(S(ListGet(2)), "ITEM2");  // the same position again
+  EXPECT_EQ(S(ListGet(6)), "");       // beyond the end leaves no trace
+  add(6);
+  add(7);
+  EXPECT_EQ(S(ListGet(7)), "ITEM7");
+  EXPECT_EQ(S(ListGet(6)), "ITEM6");
+  EXPECT_EQ(S(ListGet(1)), "ITEM1");
+  EXPECT_EQ(S(ListGet(0)), "");
+  EXPECT_EQ(S(ListGet(3)), "ITEM3");
+  add(8);
+  for (uint16_t i = 1; i <= ListCount; ++i)
+    EXPECT_EQ(S(ListGet(i)), added[i - 1]) << "item " << i;
+  for (uint16_t i = ListCount; i >= 1; --i)
+    EXPECT_EQ(S(ListGet(i)), added[i - 1]) << "item " << i;
+  ExpectChainIntact();
+}
+
+TEST_F(DescriptionListTest, ListGetHandsOutCopies) {
+  Add("KEEP me");
+  Str255 copy = ListGet(1);
+  copy = "changed";
+  EXPECT_EQ(S(ListGet(1)), "KEEP me");
+}
+
+TEST_F(DescriptionListTest, CanBeFreedAndCreatedAgain) {
+  Add("OLD one");
+  Add("OLD two");
+  EXPECT_EQ(S(ListGet(2)), "OLD two");  // leaves the read position at 2
+  ListFree();
+  EXPECT_EQ(ListCount, 0);
+  EXPECT_EQ(ListHead, nullptr);
+  ListInit();
+  EXPECT_EQ(S(ListGet(1)), "");
+  Add("NEW one");
+  Add("NEW two");
+  EXPECT_EQ(S(ListGet(2)), "NEW two");
+  EXPECT_EQ(S(ListGet(1)), "NEW one");
+  ExpectChainIntact();
+}
+
+// FindDescription over the list. LineBuffer is the reader's line; a lookup
+// leaves a found description there and nothing on a miss.
+class FindDescriptionTest : public DescriptionListTest {
+ protected:
+  void SetUp() override {
+    DescriptionListTest::SetUp();
+    LineBuffer = "untouched";
+  }
+};
+
+TEST_F(FindDescriptionTest, FirstItemWithTheTagWinsIgnoringAsciiCase) {
+  Add("OTHER.AREA Not this one");
+  Add("Mixed.Tag First  description ");
+  Add("MIXED.TAG Second description");
+  EXPECT_TRUE(FindDescription("mixed.tag"));
+  EXPECT_EQ(S(LineBuffer), "First  description ");  // spacing kept
+  EXPECT_TRUE(FindDescription("other.AREA"));
+  EXPECT_EQ(S(LineBuffer), "Not this one");
+}
+
+TEST_F(FindDescriptionTest, MissLeavesLineBufferAsItWas) {
+  Add("TAG.A one two");
+  Add("\x84TAG x y");  // a-umlaut: no case folding for it
+  Add("TAG_B x y");
+  const char* misses[] = {
+      "TAG",        // a prefix of a tag
+      "TAG.A1",     // longer than it
+      "TAG.A one",  // the tag and part of the description
+      " TAG.A",     // spaces are bytes of the tag
+      "TAG.A ",
+      "\x8ETAG",  // A-umlaut against a-umlaut
+      "TAG-B",
+      "",  // the empty tag
+  };
+  for (const char* tag : misses) {
+    EXPECT_FALSE(FindDescription(tag)) << "'" << tag << "'";
+    EXPECT_EQ(S(LineBuffer), "untouched") << "'" << tag << "'";
+  }
+}
+
+TEST_F(FindDescriptionTest, EmptyListFindsNothing) {
+  EXPECT_FALSE(FindDescription("ANY"));
+  EXPECT_FALSE(FindDescription(""));
+  EXPECT_EQ(S(LineBuffer), "untouched");
+}
+
+// An item of one word, such as a 59-byte tag with its space, keeps its
+// trailing spaces as its first word: only a tag with the same spaces matches,
+// and its description is empty.
+TEST_F(FindDescriptionTest, OneWordItemKeepsItsTrailingSpaces) {
+  Add("LONE  ");
+  EXPECT_FALSE(FindDescription("LONE"));
+  EXPECT_FALSE(FindDescription("LONE "));
+  EXPECT_EQ(S(LineBuffer), "untouched");
+  EXPECT_TRUE(FindDescription("lone  "));
+  EXPECT_EQ(S(LineBuffer), "");
+}
+
+// The lookup must decide exactly as "the item's first word, upper-cased,
+// equals the tag upper-cased" built from the word functions, and leave the
+// same description.
+void ExpectLookupAsTheWordRule(const std::string& item,
+                               const std::string& tag) {
+  ListFree();
+  ListInit();
+  ListAdd(Str255(item));
+  Str255 s = ListGet(1);
+  bool expected = ExtractWords(1, 1, StrUpper(s)) == StrUpper(Str255(tag));
+  LineBuffer = "untouched";
+  ASSERT_EQ(FindDescription(Str255(tag)), expected)
+      << "item '" << S(s) << "' tag '" << tag << "'";
+  Str255 want = expected
+                    ? ExtractWords(2, static_cast<uint8_t>(WordCount(s) - 1), s)
+                    : Str255("untouched");
+  ASSERT_EQ(S(LineBuffer), S(want))
+      << "item '" << S(s) << "' tag '" << tag << "'";
+}
+
+// Every item and tag of up to four bytes over an alphabet of a case pair, a
+// pair of non-letters 32 apart and the space.
+TEST_F(FindDescriptionTest, DecidesAsTheWordRuleOnEveryShortString) {
+  const char alphabet[] = {'a', 'A', '[', '{', ' '};
+  std::vector<std::string> strings = {""};
+  for (size_t from = 0; strings.back().size() < 4;) {
+    size_t to = strings.size();
+    for (size_t i = from; i < to; ++i)
+      for (char c : alphabet) strings.push_back(strings[i] + c);
+    from = to;
+  }
+  for (const std::string& item : strings)
+    for (const std::string& tag : strings) {
+      ExpectLookupAsTheWordRule(item, tag);
+      if (HasFatalFailure()) return;
+    }
+}
+
+// Longer items and tags, up to the item's 60 bytes: tags made from the
+// item's first word with letters and bytes 32 apart swapped here and there,
+// spaces added or cut, so that near misses of every kind come up.
+TEST_F(FindDescriptionTest, DecidesAsTheWordRuleOnLongerStrings) {
+  std::mt19937 random(20240611);
+  const std::string bytes = "aAzZ[{@`\x84\xA4 ";
+  auto pick = [&](size_t n) {
+    return std::uniform_int_distribution<size_t>(0, n - 1)(random);
+  };
+  for (int round = 0; round < 20000; ++round) {
+    std::string item;
+    size_t length = pick(61);
+    for (size_t i = 0; i < length; ++i)
+      item += pick(3) == 0 ? ' ' : bytes[pick(bytes.size())];
+    size_t b = item.find_first_not_of(' ');
+    std::string tag = b == std::string::npos ? std::string() : item.substr(b);
+    size_t space = tag.find(' ');
+    if (space != std::string::npos && pick(4) != 0) tag.resize(space);
+    for (char& c : tag)
+      if (pick(3) == 0) c = static_cast<char>(c ^ 0x20);
+    switch (pick(4)) {
+      case 0:
+        tag += std::string(pick(3), ' ');
+        break;
+      case 1:
+        if (!tag.empty()) tag.pop_back();
+        break;
+      default:
+        break;
+    }
+    ExpectLookupAsTheWordRule(item, tag);
+    if (HasFatalFailure()) return;
+  }
+}
+
+}  // namespace

@@ -60,7 +60,9 @@ int DecodeStatus(int wstatus) {
 }
 
 // Reads both pipes to their end without letting either fill up.
-void Drain(int out_fd, int err_fd, std::string& out, std::string& err) {
+// With err_limit > 0, stderr is closed once `err` holds that many bytes.
+void Drain(int out_fd, int err_fd, std::string& out, std::string& err,
+           size_t err_limit) {
   struct pollfd fds[2] = {{out_fd, POLLIN, 0}, {err_fd, POLLIN, 0}};
   std::string* sinks[2] = {&out, &err};
   int open_fds = (out_fd >= 0) + (err_fd >= 0);
@@ -76,9 +78,12 @@ void Drain(int out_fd, int err_fd, std::string& out, std::string& err) {
       if (fds[i].fd < 0 || !(fds[i].revents & (POLLIN | POLLHUP | POLLERR)))
         continue;
       ssize_t n = read(fds[i].fd, buf, sizeof buf);
+      bool cut = false;
       if (n > 0) {
         sinks[i]->append(buf, static_cast<size_t>(n));
-      } else if (n == 0 || errno != EINTR) {
+        cut = i == 1 && err_limit > 0 && err.size() >= err_limit;
+      }
+      if (cut || (n <= 0 && (n == 0 || errno != EINTR))) {
         close(fds[i].fd);
         fds[i].fd = -1;
         --open_fds;
@@ -146,7 +151,7 @@ RunResult RunTool(const RunOptions& o) {
   close(out_pipe[1]);
   close(err_pipe[1]);
   RunResult r;
-  Drain(out_pipe[0], err_pipe[0], r.out, r.err);
+  Drain(out_pipe[0], err_pipe[0], r.out, r.err, o.close_stderr_after);
   int wstatus = 0;
   while (waitpid(pid, &wstatus, 0) < 0 && errno == EINTR) {
   }
@@ -175,6 +180,61 @@ RunResult RunToolOnPty(const RunOptions& o) {
     }
   }
   close(master);
+  int wstatus = 0;
+  while (waitpid(pid, &wstatus, 0) < 0 && errno == EINTR) {
+  }
+  r.status = DecodeStatus(wstatus);
+  return r;
+}
+
+RunResult RunToolActingAt(const RunOptions& o, const std::string& marker,
+                          const std::function<void(pid_t)>& act) {
+  int out_pipe[2], err_pipe[2];
+  if (pipe2(out_pipe, O_CLOEXEC) != 0 || pipe2(err_pipe, O_CLOEXEC) != 0)
+    throw std::runtime_error("pipe failed");
+  // A small pipe keeps the tool close behind the reader once it stops.
+  (void)fcntl(err_pipe[1], F_SETPIPE_SZ, 4096);
+  pid_t pid = fork();
+  if (pid == 0) {
+    int devnull = open("/dev/null", O_RDONLY);
+    dup2(devnull, 0);
+    dup2(out_pipe[1], 1);
+    dup2(err_pipe[1], 2);
+    ExecTool(o);
+  }
+  close(out_pipe[1]);
+  close(err_pipe[1]);
+  RunResult r;
+  struct pollfd fds[2] = {{out_pipe[0], POLLIN, 0}, {err_pipe[0], POLLIN, 0}};
+  std::string* sinks[2] = {&r.out, &r.err};
+  bool acted = false;
+  int open_fds = 2;
+  char buf[512];  // small reads: little is taken from the pipe past the marker
+  while (open_fds > 0) {
+    if (poll(fds, 2, -1) < 0) {
+      if (errno == EINTR) continue;
+      break;
+    }
+    for (int i = 0; i < 2; ++i) {
+      if (fds[i].fd < 0 || !(fds[i].revents & (POLLIN | POLLHUP | POLLERR)))
+        continue;
+      ssize_t n = read(fds[i].fd, buf, sizeof buf);
+      if (n > 0) {
+        size_t from = sinks[i]->size() > marker.size()
+                          ? sinks[i]->size() - marker.size()
+                          : 0;
+        sinks[i]->append(buf, static_cast<size_t>(n));
+        if (i == 1 && !acted && r.err.find(marker, from) != std::string::npos) {
+          acted = true;
+          act(pid);
+        }
+      } else if (n == 0 || errno != EINTR) {
+        close(fds[i].fd);
+        fds[i].fd = -1;
+        --open_fds;
+      }
+    }
+  }
   int wstatus = 0;
   while (waitpid(pid, &wstatus, 0) < 0 && errno == EINTR) {
   }

@@ -5,7 +5,9 @@
 #define DO_ZOZE_TESTS_TOOL_RUNNER_H_
 
 #include <sys/resource.h>
+#include <sys/types.h>
 
+#include <functional>
 #include <map>
 #include <optional>
 #include <string>
@@ -36,6 +38,10 @@ struct RunOptions {
   // Address-space limit for the run (RLIMIT_AS), in bytes.
   std::optional<rlim_t> address_space_limit;
   bool close_stderr_reader = false;  // stderr a pipe nobody reads (EPIPE)
+  // When > 0, the reader closes stderr once it has this many bytes, so a
+  // run whose console output goes on for more than a pipe's buffer beyond
+  // that point meets EPIPE in mid-run. RunTool only.
+  size_t close_stderr_after = 0;
   std::string binary;                // empty: the do_zoze under test
 };
 
@@ -53,5 +59,14 @@ RunResult RunTool(const RunOptions& options);
 // Runs under a pseudo-terminal (standard input, output and error all on it)
 // and returns everything the terminal received, with the exit status.
 RunResult RunToolOnPty(const RunOptions& options);
+
+// Runs like RunTool, with standard error a pipe of one page. Once `marker`
+// has appeared on standard error, the reader stops reading it and calls
+// `act` with the tool's process id, then reads both pipes to their end.
+// Until then the tool can get at most about a page of console text past the
+// marker before it blocks, so `act` meets it at a known stage of the run.
+// `act` is not called when the run ends without showing the marker.
+RunResult RunToolActingAt(const RunOptions& options, const std::string& marker,
+                          const std::function<void(pid_t)>& act);
 
 #endif  // DO_ZOZE_TESTS_TOOL_RUNNER_H_

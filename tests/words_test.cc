@@ -71,6 +71,22 @@ TEST(ExtractWords, KeepsInnerSpacingAndTrailingSpacesOfTheLastWord) {
   EXPECT_EQ(S(ExtractWords(1, 1, "  TAG")), "TAG");
 }
 
+// Scans that reach position 255 stop there and never wrap.
+TEST(Words, FullLengthStrings) {
+  const Str255 last_only(std::string(254, ' ') + "x");
+  EXPECT_EQ(WordStart(1, 1, last_only), 255);
+  EXPECT_EQ(WordStart(255, 1, last_only), 255);
+  EXPECT_EQ(WordStart(255, 2, last_only), 0);
+  EXPECT_EQ(WordCount(last_only), 1);
+  const Str255 two("a" + std::string(253, ' ') + "b");
+  EXPECT_EQ(S(ExtractWords(2, 1, two)), "b");
+  EXPECT_EQ(S(ExtractWords(1, 1, two)), "a");
+  EXPECT_EQ(S(ExtractWords(1, 255, two)), S(two));
+  const Str255 full(std::string(255, 'w'));
+  EXPECT_EQ(WordStart(200, 1, full), 200);
+  EXPECT_EQ(S(ExtractWords(1, 1, full)), S(full));
+}
+
 TEST(RepeatChar, BuildsRuns) {
   EXPECT_EQ(S(RepeatChar(3, '-')), "---");
   EXPECT_EQ(S(RepeatChar(0, '-')), "");

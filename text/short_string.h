@@ -29,7 +29,12 @@ struct ShortString {
   explicit ShortString(std::string_view s) { Set(s.data(), s.size()); }
   template <int M>
   ShortString(const ShortString<M>& other) {  // NOLINT: widening is natural
-    Set(other.data, other.len);
+    if constexpr (M <= N) {
+      std::memcpy(data, other.data, M);
+      len = other.len;
+    } else {
+      Set(other.data, other.len);
+    }
   }
   ShortString(const ShortString&) = default;
 

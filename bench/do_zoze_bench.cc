@@ -1,0 +1,243 @@
+// Times the real do_zoze binary on generated homes of the largest index
+// (2,000 areas) against area lists of several lengths, and shows how the
+// run's cost grows with the list.
+//
+//   do_zoze_bench [--reps N] [BINARY]
+//
+// Each case is run once to warm up and then N times (default 9); the median
+// wall time and the largest peak resident size are printed. The console goes
+// to /dev/null, so the runs do the tool's full console work in plain mode.
+#include <fcntl.h>
+#include <stdlib.h>
+#include <sys/resource.h>
+#include <sys/wait.h>
+#include <time.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cstdint>
+#include <cstdio>
+#include <cstring>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+namespace {
+
+constexpr int kAreas = 2000;
+constexpr size_t kRecordSize = 724;
+
+struct Case {
+  const char* name;
+  int lines;  // list lines
+  int found;  // of them, index tags
+};
+
+// The empty list is the floor: the same file and console work, no lookups.
+const Case kCases[] = {
+    {"empty list (floor)", 0, 0},    {"no tag found", 2500, 0},
+    {"no tag found", 5000, 0},       {"no tag found", 10000, 0},
+    {"most tags found", 5000, 1900},
+};
+
+std::string AreaTag(int n) {
+  char buf[32];
+  std::snprintf(buf, sizeof buf, "AREA.0%04d", n);
+  return buf;
+}
+
+// Tags of the same length as the index tags that share their first five
+// bytes, so that every comparison reads six bytes before it fails: no cheap
+// length test can reject them.
+std::string OtherTag(int n) {
+  char buf[32];
+  std::snprintf(buf, sizeof buf, "AREA.1%04d", n);
+  return buf;
+}
+
+void PutU32(std::string& bytes, size_t at, uint32_t v) {
+  for (int i = 0; i < 4; ++i) bytes[at + i] = static_cast<char>(v >> (8 * i));
+}
+
+std::string IndexBytes() {
+  std::string index;
+  for (int n = 1; n <= kAreas; ++n) {
+    std::string e(26, '\0');
+    std::string tag = AreaTag(n);
+    e[0] = static_cast<char>(tag.size());
+    e.replace(1, tag.size(), tag);
+    PutU32(e, 21, static_cast<uint32_t>((n - 1) * kRecordSize));
+    index += e;
+  }
+  return index;
+}
+
+std::string RecordBytes() {
+  std::string records;
+  for (int n = 1; n <= kAreas; ++n) {
+    std::string r(kRecordSize, static_cast<char>(n & 0xFF));
+    std::string old = "Old description of area " + std::to_string(n);
+    r[24] = static_cast<char>(old.size());
+    r.replace(25, old.size(), old);
+    records += r;
+  }
+  return records;
+}
+
+// `found` index tags spread through the list in a fixed shuffled order.
+std::string ListBytes(const Case& c) {
+  std::vector<std::string> tags;
+  for (int n = 1; n <= c.found; ++n) tags.push_back(AreaTag(n));
+  for (int n = 1; static_cast<int>(tags.size()) < c.lines; ++n)
+    tags.push_back(OtherTag(n));
+  uint32_t seed = 12345;
+  for (size_t i = tags.size(); i > 1; --i) {
+    seed = seed * 1103515245u + 12345u;
+    std::swap(tags[i - 1], tags[(seed >> 8) % i]);
+  }
+  std::string list = "% Generated area list\r\n";
+  for (size_t i = 0; i < tags.size(); ++i)
+    list += "Area " + tags[i] + " 0 ! Files of list line " +
+            std::to_string(i + 1) + "\r\n";
+  return list;
+}
+
+bool WriteFile(const std::string& path, const std::string& bytes) {
+  FILE* f = std::fopen(path.c_str(), "wb");
+  if (!f) return false;
+  bool ok = std::fwrite(bytes.data(), 1, bytes.size(), f) == bytes.size();
+  return std::fclose(f) == 0 && ok;
+}
+
+struct Sample {
+  double ms = 0;
+  long max_rss_kib = 0;
+  int status = -1;
+};
+
+double Now() {
+  struct timespec ts;
+  clock_gettime(CLOCK_MONOTONIC, &ts);
+  return ts.tv_sec * 1e3 + ts.tv_nsec / 1e6;
+}
+
+Sample RunOnce(const std::string& binary, const std::string& home) {
+  Sample s;
+  std::string kavolin = "KAVOLIN=" + home;
+  char path_var[] = "PATH=/usr/bin:/bin";
+  char* envp[] = {kavolin.data(), path_var, nullptr};
+  std::string bin = binary;
+  char* argv[] = {bin.data(), nullptr};
+  double start = Now();
+  pid_t pid = fork();
+  if (pid == 0) {
+    int null_fd = open("/dev/null", O_RDWR);
+    if (null_fd < 0 || chdir(home.c_str()) != 0) _exit(126);
+    dup2(null_fd, 0);
+    dup2(null_fd, 1);
+    dup2(null_fd, 2);
+    execve(bin.c_str(), argv, envp);
+    _exit(127);
+  }
+  if (pid < 0) return s;
+  int wstatus = 0;
+  struct rusage ru;
+  std::memset(&ru, 0, sizeof ru);
+  if (wait4(pid, &wstatus, 0, &ru) < 0) return s;
+  s.ms = Now() - start;
+  s.max_rss_kib = ru.ru_maxrss;
+  s.status =
+      WIFEXITED(wstatus) ? WEXITSTATUS(wstatus) : 128 + WTERMSIG(wstatus);
+  return s;
+}
+
+struct Result {
+  double median_ms, min_ms;
+  long max_rss_kib;
+};
+
+bool Measure(const std::string& binary, const std::string& home, int reps,
+             Result& result) {
+  if (RunOnce(binary, home).status != 0) return false;  // warm-up
+  std::vector<double> ms;
+  long rss = 0;
+  for (int i = 0; i < reps; ++i) {
+    Sample s = RunOnce(binary, home);
+    if (s.status != 0) return false;
+    ms.push_back(s.ms);
+    rss = std::max(rss, s.max_rss_kib);
+  }
+  std::sort(ms.begin(), ms.end());
+  result.median_ms = ms[ms.size() / 2];
+  result.min_ms = ms.front();
+  result.max_rss_kib = rss;
+  return true;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  std::string binary = DO_ZOZE_BINARY;
+  int reps = 9;
+  for (int i = 1; i < argc; ++i) {
+    if (std::strcmp(argv[i], "--reps") == 0 && i + 1 < argc)
+      reps = std::max(1, std::atoi(argv[++i]));
+    else
+      binary = argv[i];
+  }
+  // Each run starts in its home directory, so a relative path would miss.
+  binary = std::filesystem::absolute(binary).string();
+
+  const char* tmp = getenv("TMPDIR");
+  std::string root =
+      std::string(tmp && *tmp ? tmp : "/tmp") + "/do_zoze_bench.XXXXXX";
+  if (!mkdtemp(root.data())) {
+    std::perror("mkdtemp");
+    return 1;
+  }
+
+  const std::string index = IndexBytes();
+  const std::string records = RecordBytes();
+  std::printf("do_zoze: %s\n%d index entries, %d runs per case (median)\n\n",
+              binary.c_str(), kAreas, reps);
+  std::vector<Result> results;
+  bool ok = true;
+  for (size_t k = 0; k < sizeof kCases / sizeof kCases[0] && ok; ++k) {
+    const Case& c = kCases[k];
+    std::string home = root + "/home" + std::to_string(k);
+    std::error_code ec;
+    std::filesystem::create_directory(home, ec);
+    ok = !ec && WriteFile(home + "/AREAFILE.KVX", index) &&
+         WriteFile(home + "/AREAFILE.KV", records) &&
+         WriteFile(home + "/FILEBONE.NA", ListBytes(c));
+    Result r;
+    if (ok) ok = Measure(binary, home, reps, r);
+    if (!ok)
+      std::fprintf(stderr, "case '%s' (%d lines) failed\n", c.name, c.lines);
+    results.push_back(r);
+  }
+  std::error_code ec;
+  std::filesystem::remove_all(root, ec);
+  if (!ok) return 1;
+
+  const double floor_ms = results[0].median_ms;
+  std::printf("%-20s %7s %7s %11s %9s %9s %10s\n", "case", "lines", "found",
+              "median ms", "min ms", "x floor", "peak KiB");
+  double worst_ms = 0;
+  for (size_t k = 0; k < results.size(); ++k) {
+    const Case& c = kCases[k];
+    const Result& r = results[k];
+    std::printf("%-20s %7d %7d %11.2f %9.2f %9.2f %10ld\n", c.name, c.lines,
+                c.found, r.median_ms, r.min_ms, r.median_ms / floor_ms,
+                r.max_rss_kib);
+    if (c.lines == 5000) worst_ms = std::max(worst_ms, r.median_ms);
+  }
+  std::printf("\nworst 5,000-line case / floor: %.2f\n", worst_ms / floor_ms);
+  // Above the floor, a lookup cost linear in the list doubles per doubling.
+  std::printf(
+      "time above the floor, 5,000 / 2,500 lines: %.2f, "
+      "10,000 / 5,000 lines: %.2f (linear: 2)\n",
+      (results[2].median_ms - floor_ms) / (results[1].median_ms - floor_ms),
+      (results[3].median_ms - floor_ms) / (results[2].median_ms - floor_ms));
+  return 0;
+}
