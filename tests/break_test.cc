@@ -15,7 +15,7 @@ constexpr int kEntries = 2000;
 constexpr int kEvery = 7;  // every 7th area is in the list
 
 std::string Tag(int i) {
-  char buf[8];
+  char buf[16];
   std::snprintf(buf, sizeof buf, "T%04d", i);
   return buf;
 }

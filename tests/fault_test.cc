@@ -1,1 +1,265 @@
-// (to be written)
+// Runs that end through the error report: a full disk, records that cannot
+// be reached, a console that has gone away, too little memory. Every one must
+// leave the area files as a completed part of the run left them: the
+// records rewritten before the fault whole, all others untouched, the index
+// as it was.
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <cstdint>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "tests/area_fixtures.h"
+#include "tests/tool_runner.h"
+
+namespace {
+
+std::string Line(const std::string& tag, const std::string& description) {
+  return "Area " + tag + " 0 ! " + description + "\r\n";
+}
+
+std::string Shown(const Home& home) { return home.dir.path + "\\"; }
+
+std::string ConsoleUpTo(const Home& home, const std::string& progress) {
+  return PlainBanner(Shown(home)) + ReadingLine() + UpdatingLine() + progress;
+}
+
+// The record of area k (0-based) as BuildHome wrote it.
+std::string RecordOf(const Home& home, size_t k) {
+  return home.records.substr(k * 724, 724);
+}
+
+TEST(Fault, FullDiskEndsTheRunWithError101AtTheFirstRewrite) {
+  // /dev/full reads as endless zero bytes, so every record can be read
+  // wherever its offset points; only the first rewrite fails. The index thus
+  // needs an unlisted area first (read, not written) and a listed one behind
+  // it, and the one after that must never be reached.
+  Home home;
+  BuildHome(home, {{"UNLISTED", "a"}, {"LISTED", "b"}, {"LATER", "c"}},
+            Line("LISTED", "Goes nowhere at all") + Line("LATER", "Not seen"));
+  std::filesystem::remove(home.kv());
+  std::filesystem::create_symlink("/dev/full", home.kv());
+
+  RunResult r = RunTool(OptionsFor(home));
+  EXPECT_EQ(r.status, 101);
+  EXPECT_EQ(r.out, "Error 101 at write AREAFILE.KV.\r\n");
+  EXPECT_EQ(r.err, ConsoleUpTo(home, ProgressNotFound("UNLISTED") +
+                                         "LISTED -> Goes nowhere at all"));
+  EXPECT_EQ(ReadFileBytes(home.kvx()), home.index);
+  EXPECT_EQ(std::filesystem::read_symlink(home.kv()), "/dev/full");
+}
+
+// An entry in the middle of the index whose record cannot be reached ends the
+// run there: the rewrites before it stay, the entries behind it are never
+// touched, and no summary is printed.
+TEST(Fault, UnreachableRecordInTheMiddleOfTheIndex) {
+  const int32_t records_size = 4 * 724;
+  const struct Case {
+    int32_t offset;
+    int status;
+    const char* report;
+  } cases[] = {
+      {records_size - 700, 100, "Error 100 at read AREAFILE.KV.\r\n"},
+      {-1, 22, "Error 022 at seek AREAFILE.KV.\r\n"},
+      {INT32_MIN, 22, "Error 022 at seek AREAFILE.KV.\r\n"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.offset);
+    Home home;
+    BuildHome(home,
+              {{"FIRST", "old 1"}, {"SECOND", "old 2"}, {"BROKEN", "old 3"},
+               {"FOURTH", "old 4"}},
+              Line("FIRST", "New first") + Line("BROKEN", "Never written") +
+                  Line("FOURTH", "Never written either"));
+    home.index.replace(2 * 26, 26, IndexEntryBytes("BROKEN", c.offset));
+    WriteFileBytes(home.kvx(), home.index);
+
+    RunResult r = RunTool(OptionsFor(home));
+    EXPECT_EQ(r.status, c.status);
+    EXPECT_EQ(r.out, c.report);
+    EXPECT_EQ(r.err, ConsoleUpTo(home, ProgressFound("FIRST", "New first") +
+                                           ProgressNotFound("SECOND") +
+                                           "BROKEN"));
+    EXPECT_EQ(ReadFileBytes(home.kvx()), home.index);
+    EXPECT_EQ(ReadFileBytes(home.kv()),
+              WithDescription(RecordOf(home, 0), "New first") +
+                  home.records.substr(724));
+  }
+}
+
+TEST(Fault, ConsoleClosedBeforeTheFirstLine) {
+  Home home;
+  BuildHome(home, {{"AREA", "old"}}, Line("AREA", "New description"));
+  RunOptions o = OptionsFor(home);
+  o.close_stderr_reader = true;
+  RunResult r = RunTool(o);
+  EXPECT_EQ(r.status, 32);
+  EXPECT_EQ(r.out, "Error 032 at console write.\r\n");
+  EXPECT_EQ(ReadFileBytes(home.kvx()), home.index);
+  EXPECT_EQ(ReadFileBytes(home.kv()), home.records);
+}
+
+TEST(Fault, ConsoleClosedInMidRunLeavesNoRecordHalfWritten) {
+  // 2,000 listed areas write far more progress text than a pipe holds, so
+  // the run is still in its pass when the reader goes away after a few KiB.
+  std::vector<Area> areas;
+  std::vector<std::string> stored;  // each area's new description
+  std::string list;
+  for (int i = 0; i < 2000; ++i) {
+    std::string tag = "AREA" + std::to_string(1000 + i);
+    std::string text = "New description number " + std::to_string(i) +
+                       ", long enough to fill the field";
+    areas.push_back({tag, "The old description of " + tag});
+    stored.push_back(text.substr(0, 50));
+    list += Line(tag, text);
+  }
+  Home home;
+  BuildHome(home, areas, list);
+  RunOptions o = OptionsFor(home);
+  o.close_stderr_after = 4096;
+  RunResult r = RunTool(o);
+  EXPECT_EQ(r.status, 32);
+  EXPECT_EQ(r.out, "Error 032 at console write.\r\n");
+  EXPECT_TRUE(ReadFileBytes(home.kvx()) == home.index);
+
+  // Records are rewritten in index order, each whole: a prefix of them is
+  // new, the rest as it was.
+  const std::string kv = ReadFileBytes(home.kv());
+  ASSERT_EQ(kv.size(), home.records.size());
+  size_t rewritten = 0;
+  while (rewritten < areas.size() &&
+         kv.compare(rewritten * 724, 724, RecordOf(home, rewritten)) != 0)
+    ++rewritten;
+  EXPECT_GT(rewritten, 0u);
+  EXPECT_LT(rewritten, areas.size());
+  for (size_t k = 0; k < areas.size(); ++k) {
+    std::string expected = k < rewritten
+                               ? WithDescription(RecordOf(home, k), stored[k])
+                               : RecordOf(home, k);
+    ASSERT_TRUE(kv.compare(k * 724, 724, expected) == 0) << "record " << k;
+  }
+}
+
+#if !DO_ZOZE_SANITIZED
+// A real address-space limit can leave the run short of memory. How much the
+// process maps depends on the build, so the limits are searched for once:
+// the smallest one that lets the run past the memory check, found by
+// bisection, and then the pages below it, which hold first a band of limits
+// that stop at the check (it wants 52,000 bytes) and further down one where
+// the process loads but its first allocations fail.
+class MemoryShortage : public ::testing::Test {
+ protected:
+  enum Outcome { kOther, kShortAtTheCheck, kNoMemory };
+  struct Limits {
+    rlim_t short_at_check = 0;  // 0: none found
+    rlim_t no_memory = 0;
+  };
+
+  static RunResult RunWithLimit(const Home& home, rlim_t limit) {
+    RunOptions o = OptionsFor(home);
+    o.address_space_limit = limit;
+    return RunTool(o);
+  }
+
+  static bool PastTheCheck(const RunResult& r) {
+    return r.err.find("Reading FILEBONE.NA") != std::string::npos;
+  }
+
+  static Outcome Classify(const RunResult& r) {
+    const std::string message = "Not enough memory left for area index\r\n";
+    if (r.status == 0 && r.err.size() >= message.size() &&
+        r.err.compare(r.err.size() - message.size(), message.size(),
+                      message) == 0)
+      return kShortAtTheCheck;
+    if (r.status == 203) return kNoMemory;
+    return kOther;
+  }
+
+  // The runs that get past the check do the whole job, so the search works
+  // on a home of its own. The middle of each band stays inside it when the
+  // process maps a page more or less from one run to the next.
+  static Limits Search() {
+    Home home;
+    BuildHome(home, {{"AREA", "old"}}, Line("AREA", "New description"));
+    auto run = [&home](rlim_t limit) { return RunWithLimit(home, limit); };
+    const rlim_t page = static_cast<rlim_t>(sysconf(_SC_PAGESIZE));
+    rlim_t low = 1 << 20;   // too small to load the program at all
+    rlim_t high = 1 << 30;  // plenty
+    Limits found;
+    if (PastTheCheck(run(low)) || !PastTheCheck(run(high))) return found;
+    while (high - low > page) {
+      rlim_t mid = (low + (high - low) / 2) / page * page;
+      if (mid <= low) mid = low + page;
+      (PastTheCheck(run(mid)) ? high : low) = mid;
+    }
+    rlim_t top[3] = {}, bottom[3] = {};
+    for (rlim_t limit = high - page; limit > high - 160 * page; limit -= page) {
+      Outcome o = Classify(run(limit));
+      if (!top[o]) top[o] = limit;
+      if (bottom[o] == 0 || bottom[o] == limit + page) bottom[o] = limit;
+    }
+    auto middle = [&](Outcome o) {
+      return top[o] ? (bottom[o] + (top[o] - bottom[o]) / 2) / page * page : 0;
+    };
+    found.short_at_check = middle(kShortAtTheCheck);
+    found.no_memory = middle(kNoMemory);
+    return found;
+  }
+
+  static const Limits& Found() {
+    static const Limits limits = Search();
+    return limits;
+  }
+
+  void SetUp() override {
+    BuildHome(home_, {{"AREA", "old"}}, Line("AREA", "New description"));
+  }
+  RunResult RunWithLimit(rlim_t limit) { return RunWithLimit(home_, limit); }
+
+  Home home_;
+};
+
+TEST_F(MemoryShortage, ReportedAfterAllThreeFilesAreOpen) {
+  const rlim_t limit = Found().short_at_check;
+  ASSERT_NE(limit, 0u) << "no limit found that stops at the memory check";
+
+  RunResult r = RunWithLimit(limit);
+  EXPECT_EQ(r.status, 0);
+  EXPECT_EQ(r.out, "");
+  EXPECT_EQ(r.err, PlainBanner(Shown(home_)) +
+                       "Not enough memory left for area index\r\n");
+  EXPECT_EQ(ReadFileBytes(home_.kvx()), home_.index);
+  EXPECT_EQ(ReadFileBytes(home_.kv()), home_.records);
+
+  // Under the same limit, a missing file is reported first.
+  std::filesystem::remove(home_.list());
+  r = RunWithLimit(limit);
+  EXPECT_EQ(r.status, 0);
+  EXPECT_EQ(r.out, "");
+  EXPECT_EQ(r.err,
+            PlainBanner(Shown(home_)) + "Cannot find FILEBONE.NA file\r\n");
+  std::filesystem::remove(home_.kv());
+  r = RunWithLimit(limit);
+  EXPECT_EQ(r.status, 0);
+  EXPECT_EQ(r.out, "");
+  EXPECT_EQ(r.err, PlainBanner(Shown(home_)) + "Cannot open " + Shown(home_) +
+                       "AREAFILE.KV\r\n");
+  EXPECT_EQ(ReadFileBytes(home_.kvx()), home_.index);
+}
+
+// Below that, the console's own first allocation fails: the run must end
+// through the error report like any other failed allocation, not abort.
+TEST_F(MemoryShortage, NoRoomForTheConsoleIsError203) {
+  const rlim_t limit = Found().no_memory;
+  ASSERT_NE(limit, 0u) << "no limit found under which allocations fail";
+  RunResult r = RunWithLimit(limit);
+  EXPECT_EQ(r.status, 203);
+  EXPECT_EQ(r.out, "Error 203 at allocate memory.\r\n");
+  EXPECT_EQ(ReadFileBytes(home_.kvx()), home_.index);
+  EXPECT_EQ(ReadFileBytes(home_.kv()), home_.records);
+}
+#endif  // !DO_ZOZE_SANITIZED
+
+}  // namespace
