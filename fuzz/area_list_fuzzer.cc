@@ -12,6 +12,7 @@
 #include <string>
 #include <vector>
 
+#include "fuzz/reference_words.h"
 #include "platform/console.h"
 #include "platform/text_file.h"
 #include "text/description_list.h"
@@ -52,21 +53,6 @@ std::vector<std::string> ListLines(const std::string& file) {
     }
   }
   return lines;
-}
-
-// Start and end of every space-separated word.
-std::vector<std::pair<size_t, size_t>> Words(const std::string& s) {
-  std::vector<std::pair<size_t, size_t>> words;
-  for (size_t i = 0; i < s.size();) {
-    if (s[i] == ' ') {
-      ++i;
-      continue;
-    }
-    size_t b = i;
-    while (i < s.size() && s[i] != ' ') ++i;
-    words.push_back({b, i});
-  }
-  return words;
 }
 
 // The item each area line gives, in file order.

@@ -9,6 +9,7 @@
 #include <utility>
 #include <vector>
 
+#include "fuzz/reference_words.h"
 #include "text/short_string.h"
 #include "text/words.h"
 
@@ -24,21 +25,6 @@ void Expect(bool ok, const char* what) {
 }
 
 std::string Text(const Str255& s) { return std::string(s.view()); }
-
-// Start and end (0-based, end exclusive) of every space-separated word.
-std::vector<std::pair<size_t, size_t>> Words(const std::string& s) {
-  std::vector<std::pair<size_t, size_t>> words;
-  for (size_t i = 0; i < s.size();) {
-    if (s[i] == ' ') {
-      ++i;
-      continue;
-    }
-    size_t b = i;
-    while (i < s.size() && s[i] != ' ') ++i;
-    words.push_back({b, i});
-  }
-  return words;
-}
 
 // The n-th word of what is left of s from position start on, standing
 // alone: a scan that starts inside a word counts the rest of it.

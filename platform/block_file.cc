@@ -2,7 +2,6 @@
 
 #include <errno.h>
 #include <fcntl.h>
-#include <sys/stat.h>
 #include <unistd.h>
 
 #include "platform/fatal_error.h"
@@ -12,20 +11,8 @@
 int BlockOpen(BlockFile& f, std::string_view name, const char* label) {
   f.fd = -1;
   f.label = label;
-  int fd = OpenMappedName(name, O_RDWR);
+  int fd = OpenExistingFile(name, O_RDWR, true);
   if (fd < 0) return -fd;
-  struct stat st;
-  int err = 0;
-  if (fstat(fd, &st) != 0)
-    err = errno;
-  else if (S_ISDIR(st.st_mode))
-    err = EISDIR;
-  else if ((st.st_mode & 0222) == 0)
-    err = EACCES;
-  if (err) {
-    close(fd);
-    return err;
-  }
   f.fd = fd;
   return 0;
 }

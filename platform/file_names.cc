@@ -3,6 +3,8 @@
 #include <dirent.h>
 #include <errno.h>
 #include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 namespace {
 
@@ -59,4 +61,22 @@ int OpenMappedName(std::string_view name, int flags) {
   if (matches != 1) return -ENOENT;
   if (slash == std::string::npos) return OpenPath(found, flags);
   return OpenPath(path.substr(0, slash + 1) + found, flags);
+}
+
+int OpenExistingFile(std::string_view name, int flags, bool needs_write_bit) {
+  int fd = OpenMappedName(name, flags);
+  if (fd < 0) return fd;
+  struct stat st;
+  int err = 0;
+  if (fstat(fd, &st) != 0)
+    err = errno;
+  else if (S_ISDIR(st.st_mode))
+    err = EISDIR;
+  else if (needs_write_bit && (st.st_mode & 0222) == 0)
+    err = EACCES;
+  if (err) {
+    close(fd);
+    return -err;
+  }
+  return fd;
 }

@@ -17,4 +17,9 @@ std::string MapFileName(std::string_view name);
 // -errno.
 int OpenMappedName(std::string_view name, int flags);
 
+// OpenMappedName for a file to read or write: a directory fails with EISDIR
+// and, when `needs_write_bit`, a file with no write permission bit at all
+// fails with EACCES, for root too.
+int OpenExistingFile(std::string_view name, int flags, bool needs_write_bit);
+
 #endif  // DO_ZOZE_PLATFORM_FILE_NAMES_H_

@@ -2,7 +2,6 @@
 
 #include <errno.h>
 #include <fcntl.h>
-#include <sys/stat.h>
 #include <unistd.h>
 
 #include "platform/fatal_error.h"
@@ -39,18 +38,8 @@ int TextOpen(TextFile& f, std::string_view name, const char* label) {
   f.label = label;
   f.pos = f.end = 0;
   f.at_end = false;
-  int fd = OpenMappedName(name, O_RDONLY);
+  int fd = OpenExistingFile(name, O_RDONLY, false);
   if (fd < 0) return -fd;
-  struct stat st;
-  int err = 0;
-  if (fstat(fd, &st) != 0)
-    err = errno;
-  else if (S_ISDIR(st.st_mode))
-    err = EISDIR;
-  if (err) {
-    close(fd);
-    return err;
-  }
   f.fd = fd;
   return 0;
 }

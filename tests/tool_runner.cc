@@ -92,6 +92,42 @@ void Drain(int out_fd, int err_fd, std::string& out, std::string& err,
   }
 }
 
+// Starts the tool with standard input on /dev/null and standard output and
+// error on fresh pipes, whose read ends are left in out_fd and err_fd (-1
+// for a stderr reader closed from the start).
+// `stderr_pipe_size`, when not 0, shrinks the stderr pipe.
+pid_t SpawnOnPipes(const RunOptions& o, int& out_fd, int& err_fd,
+                   int stderr_pipe_size = 0) {
+  int out_pipe[2], err_pipe[2];
+  if (pipe2(out_pipe, O_CLOEXEC) != 0 || pipe2(err_pipe, O_CLOEXEC) != 0)
+    throw std::runtime_error("pipe failed");
+  if (stderr_pipe_size) (void)fcntl(err_pipe[1], F_SETPIPE_SZ, stderr_pipe_size);
+  if (o.close_stderr_reader) {  // no reader at all, from the first write on
+    close(err_pipe[0]);
+    err_pipe[0] = -1;
+  }
+  pid_t pid = fork();
+  if (pid == 0) {
+    int devnull = open("/dev/null", O_RDONLY);
+    dup2(devnull, 0);
+    dup2(out_pipe[1], 1);
+    dup2(err_pipe[1], 2);
+    ExecTool(o);
+  }
+  close(out_pipe[1]);
+  close(err_pipe[1]);
+  out_fd = out_pipe[0];
+  err_fd = err_pipe[0];
+  return pid;
+}
+
+int WaitForStatus(pid_t pid) {
+  int wstatus = 0;
+  while (waitpid(pid, &wstatus, 0) < 0 && errno == EINTR) {
+  }
+  return DecodeStatus(wstatus);
+}
+
 }  // namespace
 
 TempDir::TempDir() {
@@ -133,29 +169,11 @@ void WriteFileBytes(const std::string& path, const std::string& bytes) {
 std::string ToolPath() { return DO_ZOZE_BINARY; }
 
 RunResult RunTool(const RunOptions& o) {
-  int out_pipe[2], err_pipe[2];
-  if (pipe2(out_pipe, O_CLOEXEC) != 0 || pipe2(err_pipe, O_CLOEXEC) != 0)
-    throw std::runtime_error("pipe failed");
-  if (o.close_stderr_reader) {
-    close(err_pipe[0]);
-    err_pipe[0] = -1;
-  }
-  pid_t pid = fork();
-  if (pid == 0) {
-    int devnull = open("/dev/null", O_RDONLY);
-    dup2(devnull, 0);
-    dup2(out_pipe[1], 1);
-    dup2(err_pipe[1], 2);
-    ExecTool(o);
-  }
-  close(out_pipe[1]);
-  close(err_pipe[1]);
+  int out_fd, err_fd;
+  pid_t pid = SpawnOnPipes(o, out_fd, err_fd);
   RunResult r;
-  Drain(out_pipe[0], err_pipe[0], r.out, r.err, o.close_stderr_after);
-  int wstatus = 0;
-  while (waitpid(pid, &wstatus, 0) < 0 && errno == EINTR) {
-  }
-  r.status = DecodeStatus(wstatus);
+  Drain(out_fd, err_fd, r.out, r.err, o.close_stderr_after);
+  r.status = WaitForStatus(pid);
   return r;
 }
 
@@ -180,32 +198,17 @@ RunResult RunToolOnPty(const RunOptions& o) {
     }
   }
   close(master);
-  int wstatus = 0;
-  while (waitpid(pid, &wstatus, 0) < 0 && errno == EINTR) {
-  }
-  r.status = DecodeStatus(wstatus);
+  r.status = WaitForStatus(pid);
   return r;
 }
 
 RunResult RunToolActingAt(const RunOptions& o, const std::string& marker,
                           const std::function<void(pid_t)>& act) {
-  int out_pipe[2], err_pipe[2];
-  if (pipe2(out_pipe, O_CLOEXEC) != 0 || pipe2(err_pipe, O_CLOEXEC) != 0)
-    throw std::runtime_error("pipe failed");
+  int out_fd, err_fd;
   // A small pipe keeps the tool close behind the reader once it stops.
-  (void)fcntl(err_pipe[1], F_SETPIPE_SZ, 4096);
-  pid_t pid = fork();
-  if (pid == 0) {
-    int devnull = open("/dev/null", O_RDONLY);
-    dup2(devnull, 0);
-    dup2(out_pipe[1], 1);
-    dup2(err_pipe[1], 2);
-    ExecTool(o);
-  }
-  close(out_pipe[1]);
-  close(err_pipe[1]);
+  pid_t pid = SpawnOnPipes(o, out_fd, err_fd, 4096);
   RunResult r;
-  struct pollfd fds[2] = {{out_pipe[0], POLLIN, 0}, {err_pipe[0], POLLIN, 0}};
+  struct pollfd fds[2] = {{out_fd, POLLIN, 0}, {err_fd, POLLIN, 0}};
   std::string* sinks[2] = {&r.out, &r.err};
   bool acted = false;
   int open_fds = 2;
@@ -235,9 +238,6 @@ RunResult RunToolActingAt(const RunOptions& o, const std::string& marker,
       }
     }
   }
-  int wstatus = 0;
-  while (waitpid(pid, &wstatus, 0) < 0 && errno == EINTR) {
-  }
-  r.status = DecodeStatus(wstatus);
+  r.status = WaitForStatus(pid);
   return r;
 }
