@@ -1,5 +1,6 @@
 #include "platform/start.h"
 
+#include <fcntl.h>
 #include <signal.h>
 #include <unistd.h>
 
@@ -15,9 +16,25 @@ namespace {
 // with error 203, rather than aborting the run.
 void OnNoMemory() { FatalError(kErrorNoMemory, "allocate", "memory"); }
 
+// A run started with standard output or error closed would hand those
+// numbers to the area files it opens, and the console and the error report
+// would then write into them. An O_PATH descriptor holds each free number
+// instead: writes to it fail with EBADF, just as to the closed one.
+void HoldStandardDescriptors() {
+  for (int fd = STDIN_FILENO; fd <= STDERR_FILENO; ++fd) {
+    if (fcntl(fd, F_GETFD) != -1) continue;
+    int held = open("/dev/null", O_PATH);
+    if (held >= 0 && held != fd) {
+      dup2(held, fd);
+      close(held);
+    }
+  }
+}
+
 }  // namespace
 
 void PlatformStart(int argc, char** argv) {
+  HoldStandardDescriptors();
   std::set_new_handler(OnNoMemory);
   signal(SIGPIPE, SIG_IGN);
   EnvironmentStart(argc, argv);

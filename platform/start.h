@@ -5,6 +5,8 @@
 // Console on standard error, the command line, and SIGPIPE ignored so that a
 // closed console shows as EPIPE in the error report rather than a silent end.
 // Any allocation that fails from here on ends the run with error 203.
+// Standard input, output and error stay closed if they were, but their
+// numbers are never given to a file the tool opens.
 void PlatformStart(int argc, char** argv);
 
 #endif  // DO_ZOZE_PLATFORM_START_H_

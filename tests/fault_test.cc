@@ -101,6 +101,31 @@ TEST(Fault, ConsoleClosedBeforeTheFirstLine) {
   EXPECT_EQ(ReadFileBytes(home.kv()), home.records);
 }
 
+// Started without standard input and output, the tool must not let the
+// area files take those descriptor numbers: the error report for a record
+// it cannot reach would otherwise be written into AREAFILE.KV.
+TEST(Fault, ClosedStandardDescriptorsAreNeverTheAreaFiles) {
+  Home home;
+  BuildHome(home, {{"AREA", "old"}}, Line("AREA", "New description"));
+  home.index = IndexEntryBytes("AREA", 5000);
+  WriteFileBytes(home.kvx(), home.index);
+  RunOptions o = OptionsFor(home);
+  o.closed_fds = {0, 1};
+  RunResult r = RunTool(o);
+  EXPECT_EQ(r.status, 100);
+  EXPECT_EQ(r.out, "");
+  EXPECT_EQ(ReadFileBytes(home.kvx()), home.index);
+  EXPECT_EQ(ReadFileBytes(home.kv()), home.records);
+
+  // Without standard error the first console line fails as on any closed
+  // descriptor, before a file is opened.
+  o.closed_fds = {2};
+  r = RunTool(o);
+  EXPECT_EQ(r.status, 9);
+  EXPECT_EQ(r.out, "Error 009 at console write.\r\n");
+  EXPECT_EQ(ReadFileBytes(home.kv()), home.records);
+}
+
 TEST(Fault, ConsoleClosedInMidRunLeavesNoRecordHalfWritten) {
   // 2,000 listed areas write far more progress text than a pipe holds, so
   // the run is still in its pass when the reader goes away after a few KiB.

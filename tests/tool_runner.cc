@@ -40,6 +40,7 @@ std::vector<std::string> EnvStrings(const RunOptions& o) {
   }
   signal(SIGPIPE, SIG_DFL);
   signal(SIGINT, SIG_DFL);
+  for (int fd : o.closed_fds) close(fd);
   std::string bin = o.binary.empty() ? ToolPath() : o.binary;
   std::vector<std::string> args = {bin};
   args.insert(args.end(), o.args.begin(), o.args.end());

@@ -43,6 +43,8 @@ struct RunOptions {
   // that point meets EPIPE in mid-run. RunTool only.
   size_t close_stderr_after = 0;
   std::string binary;                // empty: the do_zoze under test
+  // Standard descriptors (0, 1, 2) the tool is started without.
+  std::vector<int> closed_fds;
 };
 
 struct RunResult {
