@@ -60,16 +60,18 @@ int DecodeStatus(int wstatus) {
   return -1;
 }
 
-// Reads both pipes to their end without letting either fill up.
-// With err_limit > 0, stderr is closed once `err` holds that many bytes.
+// Reads both pipes to their end without letting either fill up, at most
+// `read_size` bytes a read. After each read from stderr, `on_err` is given
+// the size `err` had before it; when it returns true, stderr is closed.
 void Drain(int out_fd, int err_fd, std::string& out, std::string& err,
-           size_t err_limit) {
+           size_t read_size, const std::function<bool(size_t)>& on_err) {
   struct pollfd fds[2] = {{out_fd, POLLIN, 0}, {err_fd, POLLIN, 0}};
   std::string* sinks[2] = {&out, &err};
   int open_fds = (out_fd >= 0) + (err_fd >= 0);
   if (out_fd < 0) fds[0].fd = -1;
   if (err_fd < 0) fds[1].fd = -1;
   char buf[65536];
+  if (read_size > sizeof buf) read_size = sizeof buf;
   while (open_fds > 0) {
     if (poll(fds, 2, -1) < 0) {
       if (errno == EINTR) continue;
@@ -78,11 +80,12 @@ void Drain(int out_fd, int err_fd, std::string& out, std::string& err,
     for (int i = 0; i < 2; ++i) {
       if (fds[i].fd < 0 || !(fds[i].revents & (POLLIN | POLLHUP | POLLERR)))
         continue;
-      ssize_t n = read(fds[i].fd, buf, sizeof buf);
+      ssize_t n = read(fds[i].fd, buf, read_size);
       bool cut = false;
       if (n > 0) {
+        size_t before = sinks[i]->size();
         sinks[i]->append(buf, static_cast<size_t>(n));
-        cut = i == 1 && err_limit > 0 && err.size() >= err_limit;
+        cut = i == 1 && on_err(before);
       }
       if (cut || (n <= 0 && (n == 0 || errno != EINTR))) {
         close(fds[i].fd);
@@ -173,7 +176,9 @@ RunResult RunTool(const RunOptions& o) {
   int out_fd, err_fd;
   pid_t pid = SpawnOnPipes(o, out_fd, err_fd);
   RunResult r;
-  Drain(out_fd, err_fd, r.out, r.err, o.close_stderr_after);
+  Drain(out_fd, err_fd, r.out, r.err, 65536, [&](size_t) {
+    return o.close_stderr_after > 0 && r.err.size() >= o.close_stderr_after;
+  });
   r.status = WaitForStatus(pid);
   return r;
 }
@@ -209,36 +214,16 @@ RunResult RunToolActingAt(const RunOptions& o, const std::string& marker,
   // A small pipe keeps the tool close behind the reader once it stops.
   pid_t pid = SpawnOnPipes(o, out_fd, err_fd, 4096);
   RunResult r;
-  struct pollfd fds[2] = {{out_fd, POLLIN, 0}, {err_fd, POLLIN, 0}};
-  std::string* sinks[2] = {&r.out, &r.err};
   bool acted = false;
-  int open_fds = 2;
-  char buf[512];  // small reads: little is taken from the pipe past the marker
-  while (open_fds > 0) {
-    if (poll(fds, 2, -1) < 0) {
-      if (errno == EINTR) continue;
-      break;
+  // Small reads: little is taken from the pipe past the marker.
+  Drain(out_fd, err_fd, r.out, r.err, 512, [&](size_t before) {
+    size_t from = before > marker.size() ? before - marker.size() : 0;
+    if (!acted && r.err.find(marker, from) != std::string::npos) {
+      acted = true;
+      act(pid);
     }
-    for (int i = 0; i < 2; ++i) {
-      if (fds[i].fd < 0 || !(fds[i].revents & (POLLIN | POLLHUP | POLLERR)))
-        continue;
-      ssize_t n = read(fds[i].fd, buf, sizeof buf);
-      if (n > 0) {
-        size_t from = sinks[i]->size() > marker.size()
-                          ? sinks[i]->size() - marker.size()
-                          : 0;
-        sinks[i]->append(buf, static_cast<size_t>(n));
-        if (i == 1 && !acted && r.err.find(marker, from) != std::string::npos) {
-          acted = true;
-          act(pid);
-        }
-      } else if (n == 0 || errno != EINTR) {
-        close(fds[i].fd);
-        fds[i].fd = -1;
-        --open_fds;
-      }
-    }
-  }
+    return false;
+  });
   r.status = WaitForStatus(pid);
   return r;
 }

@@ -37,6 +37,8 @@ struct TagKey {
   Str255 upper;
   uint64_t folded;  // the first min(length, 8) bytes of `upper`, case bit set
   uint64_t mask;    // selects those bytes
+  bool one_word;    // at most one word
+  bool has_space;   // a space anywhere in it
 };
 
 TagKey MakeTagKey(const Str255& tag) {
@@ -48,6 +50,8 @@ TagKey MakeTagKey(const Str255& tag) {
   std::memset(mask, 0xFF, m);
   key.mask = Load8(mask);
   key.folded = (Load8(head) | kCaseBits) & key.mask;
+  key.one_word = WordCount(key.upper) <= 1;
+  key.has_space = std::memchr(key.upper.data, kSpace, key.upper.len) != nullptr;
   return key;
 }
 
@@ -75,9 +79,8 @@ bool FirstWordIs(const Str255& item, const TagKey& key) {
   // The item's t bytes from b are the tag's. When they are the whole rest,
   // they are the run unless they hold two words. Otherwise they are the run
   // only as a whole first word: no space inside, a second word behind.
-  if (rest == t) return WordCount(key.upper) <= 1;
-  if (std::memchr(key.upper.data, kSpace, static_cast<size_t>(t)))
-    return false;
+  if (rest == t) return key.one_word;
+  if (key.has_space) return false;
   for (int i = b + t + 1; i < n; ++i)
     if (d[i] != kSpace) return true;
   return false;
