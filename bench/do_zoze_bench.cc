@@ -56,7 +56,7 @@ std::string OtherTag(int n) {
 }
 
 void PutU32(std::string& bytes, size_t at, uint32_t v) {
-  for (int i = 0; i < 4; ++i) bytes[at + i] = static_cast<char>(v >> (8 * i));
+  for (size_t i = 0; i < 4; ++i) bytes[at + i] = static_cast<char>(v >> (8 * i));
 }
 
 std::string IndexBytes() {
@@ -66,7 +66,7 @@ std::string IndexBytes() {
     std::string tag = AreaTag(n);
     e[0] = static_cast<char>(tag.size());
     e.replace(1, tag.size(), tag);
-    PutU32(e, 21, static_cast<uint32_t>((n - 1) * kRecordSize));
+    PutU32(e, 21, static_cast<uint32_t>(static_cast<size_t>(n - 1) * kRecordSize));
     index += e;
   }
   return index;
@@ -118,7 +118,8 @@ struct Sample {
 double Now() {
   struct timespec ts;
   clock_gettime(CLOCK_MONOTONIC, &ts);
-  return ts.tv_sec * 1e3 + ts.tv_nsec / 1e6;
+  return static_cast<double>(ts.tv_sec) * 1e3 +
+         static_cast<double>(ts.tv_nsec) / 1e6;
 }
 
 Sample RunOnce(const std::string& binary, const std::string& home) {

@@ -127,7 +127,7 @@ void PutU16(std::string& bytes, size_t at, uint16_t v) {
 }
 
 void PutU32(std::string& bytes, size_t at, uint32_t v) {
-  for (int i = 0; i < 4; ++i) bytes[at + i] = static_cast<char>(v >> (8 * i));
+  for (size_t i = 0; i < 4; ++i) bytes[at + i] = static_cast<char>(v >> (8 * i));
 }
 
 // A DOS date and time, packed as the manager stores them.
@@ -191,7 +191,8 @@ int main(int argc, char** argv) {
 
   std::string index;
   for (int k : kIndexOrder)
-    index += IndexEntry(kAreas[k].tag, static_cast<uint32_t>(k * kRecordSize));
+    index += IndexEntry(kAreas[k].tag,
+                        static_cast<uint32_t>(static_cast<size_t>(k) * kRecordSize));
 
   const struct {
     const char* name;

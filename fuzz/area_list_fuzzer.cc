@@ -18,7 +18,7 @@
 #include "text/description_list.h"
 #include "text/words.h"
 #include "tool/area_list_reader.h"
-#include "tool/program_run.h"
+#include "tool/run_state.h"
 #include "tool/update_pass.h"
 
 namespace {
@@ -167,7 +167,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   for (const std::string& tag : TagsFor(file, items)) CheckLookup(Str255(tag));
 
   ListFree();
-  close(ListFile.fd);
+  TextClose(ListFile);
   close(mem);
   return 0;
 }

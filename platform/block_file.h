@@ -4,7 +4,7 @@
 // Every call but BlockOpen ends the run through the error report when it
 // fails: a fixed-size read that gets fewer bytes is error 100, a write that
 // puts down fewer bytes or meets a full disk is error 101, anything else is
-// the system's errno.
+// the system's error number.
 #ifndef DO_ZOZE_PLATFORM_BLOCK_FILE_H_
 #define DO_ZOZE_PLATFORM_BLOCK_FILE_H_
 
@@ -13,14 +13,14 @@
 #include <string_view>
 
 struct BlockFile {
-  int fd = -1;
+  intptr_t handle = -1;    // the system's; -1 while closed
   const char* label = "";  // names the file in error reports
 };
 
 // Opens an existing file for reading and writing. A directory fails, and so
-// does a file with no write permission bit at all, for every user, root
-// included: as under DOS, such a file is read-only. 0, or the errno; a failed
-// open leaves the file closed for another try.
+// does a read-only file, for every user: as under DOS, the tool never writes
+// a file marked read-only. 0, or the system's error code; a failed open
+// leaves the file closed for another try.
 int BlockOpen(BlockFile& f, std::string_view name, const char* label);
 
 // Reads up to n bytes; the count read (short only at the end of the file).
@@ -30,8 +30,11 @@ void BlockReadExact(BlockFile& f, void* buf, size_t n);
 // Writes exactly n bytes (error 101).
 void BlockWriteExact(BlockFile& f, const void* buf, size_t n);
 // Positions the file at a byte offset from its start; a negative offset is
-// refused by the system (22).
+// refused by the system.
 void BlockSeek(BlockFile& f, int64_t offset);
+// Puts everything written so far down on the storage (error 101 for a full
+// disk).
+void BlockFlush(BlockFile& f);
 void BlockClose(BlockFile& f);
 
 #endif  // DO_ZOZE_PLATFORM_BLOCK_FILE_H_

@@ -1,14 +1,14 @@
 // The text console: standard error, written unbuffered.
 //
-// Every call hands its bytes to one write(2) before it returns. Bytes are
-// code page 437: CR, LF, BEL and BS go out as themselves, every other byte as
-// the UTF-8 form of its glyph, so nothing read from a file or the environment
-// can reach the terminal as a control sequence.
+// Every call hands its bytes to the system in one write before it returns.
+// Bytes are code page 437: CR, LF, BEL and BS go out as themselves, every
+// other byte as its glyph, so nothing read from a file or the environment can
+// reach the terminal as a control sequence.
 //
-// Terminal mode (the console is a terminal and TERM is set and not "dumb")
-// shows text attributes as SGR colours and clears the screen; NO_COLOR turns
-// the colours off. Plain mode (a file, a pipe, no TERM) writes the text alone,
-// so a run's console stream can be logged and compared byte for byte.
+// Console mode (a terminal that can take colours) shows text attributes as
+// colours and clears the screen; NO_COLOR turns the colours off. Plain mode
+// (a file, a pipe) writes the text alone as UTF-8, so a run's console stream
+// can be logged and compared byte for byte.
 //
 // Ctrl-C only raises a flag. The next console call writes "^C" CR LF instead
 // of its text and ends the run with status 255, so a record being written is
@@ -18,12 +18,12 @@
 #define DO_ZOZE_PLATFORM_CONSOLE_H_
 
 #include <cstdint>
-#include <string>
 #include <string_view>
 
-// Picks the mode for `fd` (standard error in the tool) and installs the
-// Ctrl-C handler.
-void ConsoleStart(int fd);
+// Picks the mode for `handle`, a system handle (a descriptor on POSIX, a
+// HANDLE on Windows; standard error in the tool), and installs the Ctrl-C
+// handler.
+void ConsoleStart(intptr_t handle);
 
 // PC text attribute: low nibble foreground, bits 4-6 background.
 void TextAttr(uint8_t attr);
@@ -38,10 +38,5 @@ void WriteNumber(int64_t n);
 // Back to the terminal's default colours if any colour was set. Called by
 // every end of the run; a failure here is ignored, as the run is over.
 void ConsoleRestore();
-
-// What the console writes for these bytes (exposed for tests).
-std::string ConsoleGlyphs(std::string_view text);
-// The SGR sequence for a text attribute (exposed for tests).
-std::string SgrForAttribute(uint8_t attr);
 
 #endif  // DO_ZOZE_PLATFORM_CONSOLE_H_

@@ -27,3 +27,23 @@ const char* const kGlyphs[256] = {
 }  // namespace
 
 const char* Cp437Glyph(uint8_t b) { return kGlyphs[b]; }
+
+std::string ConsoleGlyphs(std::string_view text) {
+  std::string out;
+  out.reserve(text.size() * 3);
+  for (char ch : text) {
+    uint8_t c = static_cast<uint8_t>(ch);
+    if (c == '\r' || c == '\n' || c == '\a' || c == '\b')
+      out += ch;
+    else
+      out += kGlyphs[c];
+  }
+  return out;
+}
+
+std::string GlyphText(std::string_view text) {
+  std::string out;
+  out.reserve(text.size() * 3);
+  for (char ch : text) out += kGlyphs[static_cast<uint8_t>(ch)];
+  return out;
+}

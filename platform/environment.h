@@ -1,17 +1,17 @@
-// The environment and the command line.
+// The environment and the command line, as the tool's bytes.
 #ifndef DO_ZOZE_PLATFORM_ENVIRONMENT_H_
 #define DO_ZOZE_PLATFORM_ENVIRONMENT_H_
 
+#include <string>
 #include <string_view>
 
-#include "text/short_string.h"
-
-// Keeps argc/argv for ArgCount and Arg.
+// Keeps the command line for ArgCount and Arg. `argc` and `argv` are main's;
+// a system with a command line of its own may take it from there instead.
 void EnvironmentStart(int argc, char** argv);
 
 // The value of the variable whose name equals `name` upper-cased (a to z),
-// byte for byte; empty when there is none. Values keep their first 255 bytes.
-Str255 GetEnv(std::string_view name);
+// byte for byte; empty when there is none.
+std::string GetEnv(std::string_view name);
 
 // The number of arguments after the program name.
 int ArgCount();

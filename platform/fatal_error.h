@@ -7,9 +7,10 @@
 #ifndef DO_ZOZE_PLATFORM_FATAL_ERROR_H_
 #define DO_ZOZE_PLATFORM_FATAL_ERROR_H_
 
+#include <cstddef>
 #include <string_view>
 
-// The tool's own error numbers; every other number is the system's errno.
+// The tool's own error numbers; every other number is the system's.
 constexpr int kErrorShortRead = 100;
 constexpr int kErrorShortWrite = 101;
 constexpr int kErrorNoMemory = 203;
@@ -18,7 +19,14 @@ constexpr int kErrorBadRelease = 204;
 [[noreturn]] void FatalError(int code, std::string_view what,
                              std::string_view object = {});
 
-// Ends the run with `status`, leaving the terminal in its default colours.
+// Ends the run with `status`, leaving the console in its own colours.
 [[noreturn]] void EndRun(int status);
+
+// The report's bytes, built without the heap since running out of it is
+// reported too; a location too long for the buffer is cut, the ".", CR and
+// LF never. Returns the length.
+constexpr size_t kErrorReportSize = 256;
+size_t FormatErrorReport(char (&out)[kErrorReportSize], int code,
+                         std::string_view what, std::string_view object);
 
 #endif  // DO_ZOZE_PLATFORM_FATAL_ERROR_H_

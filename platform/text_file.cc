@@ -1,11 +1,6 @@
 #include "platform/text_file.h"
 
-#include <errno.h>
-#include <fcntl.h>
-#include <unistd.h>
-
-#include "platform/fatal_error.h"
-#include "platform/file_names.h"
+#include "platform/file_io.h"
 
 namespace {
 
@@ -18,38 +13,27 @@ constexpr uint8_t kEndOfData = 0x1A;
 bool Fill(TextFile& f) {
   if (f.pos < f.end) return true;
   if (f.at_end) return false;
-  for (;;) {
-    ssize_t r = read(f.fd, f.buf, sizeof f.buf);
-    if (r < 0) {
-      if (errno == EINTR) continue;
-      FatalError(errno, "read", f.label);
-    }
-    f.pos = 0;
-    f.end = static_cast<size_t>(r);
-    if (r == 0) f.at_end = true;
-    return r > 0;
-  }
+  f.pos = 0;
+  f.end = FileReadSome(f.handle, f.buf, sizeof f.buf, f.label);
+  if (f.end == 0) f.at_end = true;
+  return f.end > 0;
 }
 
 }  // namespace
 
 int TextOpen(TextFile& f, std::string_view name, const char* label) {
-  f.fd = -1;
   f.label = label;
   f.pos = f.end = 0;
   f.at_end = false;
-  int fd = OpenExistingFile(name, O_RDONLY, false);
-  if (fd < 0) return -fd;
-  f.fd = fd;
-  return 0;
+  return FileOpen(f.handle, name, FileAccess::kReadOnly);
 }
 
 bool TextEof(TextFile& f) {
   return !Fill(f) || f.buf[f.pos] == kEndOfData;
 }
 
-Str255 TextReadLine(TextFile& f, uint8_t capacity) {
-  Str255 line;
+size_t TextReadLine(TextFile& f, uint8_t* out, size_t capacity) {
+  size_t len = 0;
   while (Fill(f)) {
     uint8_t c = f.buf[f.pos];
     if (c == kEndOfData) break;
@@ -59,7 +43,13 @@ Str255 TextReadLine(TextFile& f, uint8_t capacity) {
       if (Fill(f) && f.buf[f.pos] == kLf) ++f.pos;
       break;
     }
-    if (line.len < capacity) line.data[line.len++] = c;
+    if (len < capacity) out[len++] = c;
   }
-  return line;
+  return len;
+}
+
+void TextClose(TextFile& f) {
+  intptr_t handle = f.handle;
+  f.handle = kNoFile;
+  FileClose(handle, f.label);
 }

@@ -13,6 +13,12 @@
 
 namespace {
 
+std::string ReadLine(TextFile& f, size_t capacity = 255) {
+  uint8_t line[255];
+  size_t n = TextReadLine(f, line, capacity);
+  return std::string(reinterpret_cast<const char*>(line), n);
+}
+
 // Every line of `bytes` as the area list reader takes them: the end-of-data
 // test before each line, then one line of at most `capacity` bytes.
 std::vector<std::string> ReadLines(const std::string& bytes,
@@ -23,7 +29,7 @@ std::vector<std::string> ReadLines(const std::string& bytes,
   EXPECT_EQ(TextOpen(*f, dir / "list", "list"), 0);
   std::vector<std::string> lines;
   while (!TextEof(*f) && lines.size() <= bytes.size())
-    lines.emplace_back(TextReadLine(*f, capacity).view());
+    lines.push_back(ReadLine(*f, capacity));
   return lines;
 }
 
@@ -69,10 +75,10 @@ TEST(TextReadLine, EndOfDataIsNeverPassed) {
   WriteFileBytes(dir / "list", "A\x1A" "B\r\n");
   auto f = std::make_unique<TextFile>();
   ASSERT_EQ(TextOpen(*f, dir / "list", "list"), 0);
-  EXPECT_EQ(TextReadLine(*f, 255).view(), "A");
+  EXPECT_EQ(ReadLine(*f), "A");
   for (int i = 0; i < 3; ++i) {
     EXPECT_TRUE(TextEof(*f));
-    EXPECT_EQ(TextReadLine(*f, 255).view(), "");
+    EXPECT_EQ(ReadLine(*f), "");
   }
 }
 
@@ -135,16 +141,16 @@ TEST(TextOpen, OpensForReadingOnly) {
   TempDir dir;
   auto f = std::make_unique<TextFile>();
   EXPECT_EQ(TextOpen(*f, dir / "missing", "list"), ENOENT);
-  EXPECT_EQ(f->fd, -1);
+  EXPECT_EQ(f->handle, -1);
   EXPECT_NE(TextOpen(*f, dir.path, "list"), 0);  // a directory
-  EXPECT_EQ(f->fd, -1);
+  EXPECT_EQ(f->handle, -1);
 
   // A failed open leaves the file ready for the next try.
   WriteFileBytes(dir / "list", "A\r\n");
   chmod((dir / "list").c_str(), 0444);
   ASSERT_EQ(TextOpen(*f, dir / "list", "list"), 0);
   EXPECT_FALSE(TextEof(*f));
-  EXPECT_EQ(TextReadLine(*f, 255).view(), "A");
+  EXPECT_EQ(ReadLine(*f), "A");
   EXPECT_TRUE(TextEof(*f));
 }
 

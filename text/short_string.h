@@ -56,7 +56,7 @@ struct ShortString {
   size_t size() const { return len; }
   bool empty() const { return len == 0; }
   // 1-based, as positions are everywhere in the word functions.
-  uint8_t at(size_t pos) const { return data[pos - 1]; }
+  uint8_t at(int pos) const { return data[pos - 1]; }
   std::string_view view() const {
     return std::string_view(reinterpret_cast<const char*>(data), len);
   }

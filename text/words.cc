@@ -1,12 +1,10 @@
 #include "text/words.h"
 
+#include "platform/ascii.h"
+
 namespace {
 
 constexpr uint8_t kSpace = ' ';
-
-uint8_t UpperByte(uint8_t c) {
-  return (c >= 'a' && c <= 'z') ? static_cast<uint8_t>(c - 32) : c;
-}
 
 }  // namespace
 
@@ -26,7 +24,7 @@ Str255 RightPart(uint8_t n, const Str255& s) {
 Str255 StrUpper(const Str255& s) {
   Str255 r;
   r.len = s.len;
-  for (int i = 0; i < s.len; ++i) r.data[i] = UpperByte(s.data[i]);
+  for (int i = 0; i < s.len; ++i) r.data[i] = AsciiUpper(s.data[i]);
   return r;
 }
 
@@ -70,7 +68,7 @@ Str255 ExtractWords(uint8_t start, uint8_t count, const Str255& s) {
     end = e - 1;
     while (end > b && s.at(end) == kSpace) --end;
   }
-  r.Set(s.data + (b - 1), end - b + 1);
+  r.Set(s.data + (b - 1), static_cast<size_t>(end - b + 1));
   return r;
 }
 
@@ -82,7 +80,7 @@ Str255 RepeatChar(uint8_t n, uint8_t ch) {
 }
 
 Str255 StripChar(uint8_t mode, uint8_t ch, const Str255& s) {
-  mode = UpperByte(mode);
+  mode = AsciiUpper(mode);
   int first = 0;     // 0-based, inclusive
   int last = s.len;  // exclusive
   switch (mode) {
@@ -95,7 +93,7 @@ Str255 StripChar(uint8_t mode, uint8_t ch, const Str255& s) {
         while (last > first && s.data[last - 1] == ch) --last;
       {
         Str255 r;
-        r.Set(s.data + first, last - first);
+        r.Set(s.data + first, static_cast<size_t>(last - first));
         return r;
       }
     case 'A': {

@@ -3,7 +3,7 @@
 #include <cstring>
 
 #include "platform/block_file.h"
-#include "tool/program_run.h"
+#include "tool/run_state.h"
 
 uint8_t* IndexTable = nullptr;
 uint16_t EntryCount = 0;

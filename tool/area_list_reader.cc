@@ -5,7 +5,7 @@
 #include "platform/text_file.h"
 #include "text/description_list.h"
 #include "text/words.h"
-#include "tool/program_run.h"
+#include "tool/run_state.h"
 
 Str255 LineBuffer;
 
@@ -24,7 +24,8 @@ void ReadAreaList() {
   ListInit();
   WriteStatusLine();
   while (!TextEof(ListFile)) {
-    LineBuffer = TextReadLine(ListFile, 255);
+    LineBuffer.len = static_cast<uint8_t>(
+        TextReadLine(ListFile, LineBuffer.data, sizeof LineBuffer.data));
     if (LeftPart(1, LineBuffer) == "%") continue;
     if (StripChar('B', ' ', LineBuffer).empty()) continue;
     uint8_t words = WordCount(LineBuffer);

@@ -9,12 +9,8 @@
 #include "text/words.h"
 #include "tool/area_files.h"
 #include "tool/area_list_reader.h"
+#include "tool/run_state.h"
 #include "tool/update_pass.h"
-
-ShortString<80> HomeDir;
-BlockFile AreaIndexFile;
-BlockFile AreaRecordFile;
-TextFile ListFile;
 
 const char* const kNotice =
     "Writes the area list's descriptions into the file areas of AREAFILE.KV.";
@@ -45,7 +41,7 @@ void ShowBanner() {
 }
 
 void FindHomeDir() {
-  HomeDir = GetEnv("KAVOLIN");
+  HomeDir = ShortString<80>(GetEnv("KAVOLIN"));
   if (!HomeDir.empty() && RightPart(1, HomeDir) != "\\")
     HomeDir = HomeDir + "\\";
   if (!HomeDir.empty()) WriteLn((("Using " + HomeDir) + "\n\r").view());

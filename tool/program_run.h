@@ -9,18 +9,6 @@
 #ifndef DO_ZOZE_TOOL_PROGRAM_RUN_H_
 #define DO_ZOZE_TOOL_PROGRAM_RUN_H_
 
-#include "platform/block_file.h"
-#include "platform/text_file.h"
-#include "text/short_string.h"
-
-// KAVOLIN cut to 80 bytes, with a backslash behind it unless it is empty or
-// already ends in one.
-extern ShortString<80> HomeDir;
-
-extern BlockFile AreaIndexFile;   // open from the start to the index load
-extern BlockFile AreaRecordFile;  // open to the end of the update pass
-extern TextFile ListFile;         // open to the end of the process
-
 // The notice shown under the banner.
 extern const char* const kNotice;
 

@@ -3,22 +3,19 @@
 #include <cstring>
 
 #include "platform/block_file.h"
+#include "platform/ascii.h"
 #include "platform/console.h"
 #include "text/description_list.h"
 #include "text/words.h"
 #include "tool/area_files.h"
 #include "tool/area_list_reader.h"
-#include "tool/program_run.h"
+#include "tool/run_state.h"
 
 uint16_t ChangedCount = 0;
 
 namespace {
 
 constexpr uint8_t kSpace = ' ';
-
-uint8_t Upper(uint8_t c) {
-  return (c >= 'a' && c <= 'z') ? static_cast<uint8_t>(c - 32) : c;
-}
 
 uint64_t Load8(const uint8_t* p) {
   uint64_t v;
@@ -75,7 +72,7 @@ bool FirstWordIs(const Str255& item, const TagKey& key) {
       ((Load8(d + b) | kCaseBits) & key.mask) != key.folded)
     return false;
   for (int k = 0; k < t; ++k)
-    if (Upper(d[b + k]) != key.upper.data[k]) return false;
+    if (AsciiUpper(d[b + k]) != key.upper.data[k]) return false;
   // The item's t bytes from b are the tag's. When they are the whole rest,
   // they are the run unless they hold two words. Otherwise they are the run
   // only as a whole first word: no space inside, a second word behind.

@@ -1,6 +1,6 @@
 // write(2) until every byte is down, retrying on EINTR and partial writes.
-#ifndef DO_ZOZE_PLATFORM_WRITE_ALL_H_
-#define DO_ZOZE_PLATFORM_WRITE_ALL_H_
+#ifndef DO_ZOZE_PLATFORM_WRITE_ALL_POSIX_H_
+#define DO_ZOZE_PLATFORM_WRITE_ALL_POSIX_H_
 
 #include <cstddef>
 
@@ -8,4 +8,4 @@
 // or -1 when write(2) put down nothing without an error.
 int WriteAll(int fd, const void* buf, size_t n);
 
-#endif  // DO_ZOZE_PLATFORM_WRITE_ALL_H_
+#endif  // DO_ZOZE_PLATFORM_WRITE_ALL_POSIX_H_

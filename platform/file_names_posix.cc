@@ -1,4 +1,4 @@
-#include "platform/file_names.h"
+#include "platform/file_names_posix.h"
 
 #include <dirent.h>
 #include <errno.h>
@@ -6,16 +6,14 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
-namespace {
+#include "platform/ascii.h"
 
-char FoldAscii(char c) {
-  return (c >= 'a' && c <= 'z') ? static_cast<char>(c - 32) : c;
-}
+namespace {
 
 bool SameIgnoringAsciiCase(std::string_view a, std::string_view b) {
   if (a.size() != b.size()) return false;
   for (size_t i = 0; i < a.size(); ++i)
-    if (FoldAscii(a[i]) != FoldAscii(b[i])) return false;
+    if (AsciiUpper(a[i]) != AsciiUpper(b[i])) return false;
   return true;
 }
 

@@ -1,4 +1,4 @@
-#include "platform/write_all.h"
+#include "platform/write_all_posix.h"
 
 #include <errno.h>
 #include <unistd.h>

@@ -1,12 +1,12 @@
-// From the tool's DOS-style file names to Linux paths.
+// From the tool's DOS-style file names to POSIX paths.
 //
 // A name is used whole, never cut. Every backslash becomes '/', so a home
 // directory written as "/srv/mgr\" works. When no directory entry has the
 // mapped name exactly, its last component is looked for in its directory
 // without regard to ASCII letter case; exactly one such entry is opened, none
 // or several is a failed open. The directories on the way must match exactly.
-#ifndef DO_ZOZE_PLATFORM_FILE_NAMES_H_
-#define DO_ZOZE_PLATFORM_FILE_NAMES_H_
+#ifndef DO_ZOZE_PLATFORM_FILE_NAMES_POSIX_H_
+#define DO_ZOZE_PLATFORM_FILE_NAMES_POSIX_H_
 
 #include <string>
 #include <string_view>
@@ -22,4 +22,4 @@ int OpenMappedName(std::string_view name, int flags);
 // fails with EACCES, for root too.
 int OpenExistingFile(std::string_view name, int flags, bool needs_write_bit);
 
-#endif  // DO_ZOZE_PLATFORM_FILE_NAMES_H_
+#endif  // DO_ZOZE_PLATFORM_FILE_NAMES_POSIX_H_

@@ -1,4 +1,4 @@
-#include "platform/file_names.h"
+#include "platform/file_names_posix.h"
 
 #include <errno.h>
 #include <fcntl.h>
@@ -102,7 +102,7 @@ TEST(BlockOpen, OpensAnExistingFileForReadingAndWriting) {
   TempDir dir;
   BlockFile f;
   EXPECT_EQ(BlockOpen(f, dir / "AREAFILE.KV", "AREAFILE.KV"), ENOENT);
-  EXPECT_EQ(f.fd, -1);
+  EXPECT_EQ(f.handle, -1);
 
   WriteFileBytes(dir / "AREAFILE.KV", "0123456789");
   ASSERT_EQ(BlockOpen(f, dir / "AREAFILE.KV", "AREAFILE.KV"), 0);
@@ -117,7 +117,7 @@ TEST(BlockOpen, OpensAnExistingFileForReadingAndWriting) {
   EXPECT_EQ(BlockRead(f, buf, 4), 2u);  // the count, short at the end
   EXPECT_EQ(BlockRead(f, buf, 4), 0u);
   BlockClose(f);
-  EXPECT_EQ(f.fd, -1);
+  EXPECT_EQ(f.handle, -1);
   EXPECT_EQ(ReadFileBytes(dir / "AREAFILE.KV"), "01ab456789");
 }
 
@@ -126,7 +126,7 @@ TEST(BlockOpen, RefusesDirectoriesAndReadOnlyFiles) {
   BlockFile f;
   ASSERT_EQ(mkdir((dir / "AREAFILE.KV").c_str(), 0755), 0);
   EXPECT_EQ(BlockOpen(f, dir / "AREAFILE.KV", "AREAFILE.KV"), EISDIR);
-  EXPECT_EQ(f.fd, -1);
+  EXPECT_EQ(f.handle, -1);
 
   // Root may open a 0444 file for writing; the open must refuse it all the
   // same, as a read-only file is refused for every user.
@@ -135,7 +135,7 @@ TEST(BlockOpen, RefusesDirectoriesAndReadOnlyFiles) {
     ASSERT_EQ(chmod((dir / "AREAFILE.KVX").c_str(), mode), 0);
     EXPECT_EQ(BlockOpen(f, dir / "AREAFILE.KVX", "AREAFILE.KVX"), EACCES)
         << std::oct << mode;
-    EXPECT_EQ(f.fd, -1);
+    EXPECT_EQ(f.handle, -1);
     chmod((dir / "AREAFILE.KVX").c_str(), 0644);
   }
   // Also when the read-only file is found by its letter case.

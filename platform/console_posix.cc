@@ -6,9 +6,12 @@
 #include <string.h>
 #include <unistd.h>
 
+#include <string>
+
+#include "platform/ansi_colour.h"
 #include "platform/cp437.h"
 #include "platform/fatal_error.h"
-#include "platform/write_all.h"
+#include "platform/write_all_posix.h"
 
 namespace {
 
@@ -48,36 +51,10 @@ bool EnvSet(const char* name) {
 
 }  // namespace
 
-std::string ConsoleGlyphs(std::string_view text) {
-  std::string out;
-  out.reserve(text.size() * 3);
-  for (unsigned char c : text) {
-    if (c == '\r' || c == '\n' || c == '\a' || c == '\b')
-      out += static_cast<char>(c);
-    else
-      out += Cp437Glyph(c);
-  }
-  return out;
-}
-
-std::string SgrForAttribute(uint8_t attr) {
-  attr &= 0x7F;  // the blink bit has no colour of its own
-  if (attr == 7) return "\x1b[0m";
-  // PC colour order (black, blue, green, cyan, red, magenta, brown, grey) to
-  // ANSI order.
-  static const int kAnsi[8] = {0, 4, 2, 6, 1, 5, 3, 7};
-  int fg = attr & 0x0F;
-  int bg = (attr >> 4) & 0x07;
-  int fg_code = (fg < 8 ? 30 : 90) + kAnsi[fg & 7];
-  int bg_code = 40 + kAnsi[bg];
-  return "\x1b[0;" + std::to_string(fg_code) + ";" + std::to_string(bg_code) +
-         "m";
-}
-
-void ConsoleStart(int fd) {
-  g_fd = fd;
+void ConsoleStart(intptr_t handle) {
+  g_fd = static_cast<int>(handle);
   const char* term = getenv("TERM");
-  g_terminal = isatty(fd) && term && *term && strcmp(term, "dumb") != 0;
+  g_terminal = isatty(g_fd) && term && *term && strcmp(term, "dumb") != 0;
   g_colour = g_terminal && !EnvSet("NO_COLOR");
 
   struct sigaction sa;

@@ -1,6 +1,6 @@
 #include "platform/environment.h"
 
-#include <string>
+#include "platform/ascii.h"
 
 extern char** environ;
 
@@ -16,17 +16,16 @@ void EnvironmentStart(int argc, char** argv) {
   g_argv = argv;
 }
 
-Str255 GetEnv(std::string_view name) {
+std::string GetEnv(std::string_view name) {
   std::string wanted(name);
-  for (char& c : wanted)
-    if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 32);
+  for (char& c : wanted) c = AsciiUpper(c);
   for (char** e = environ; e && *e; ++e) {
     std::string_view entry(*e);
     size_t eq = entry.find('=');
     if (eq != std::string_view::npos && entry.substr(0, eq) == wanted)
-      return Str255(entry.substr(eq + 1));
+      return std::string(entry.substr(eq + 1));
   }
-  return Str255();
+  return std::string();
 }
 
 int ArgCount() { return g_argc > 0 ? g_argc - 1 : 0; }

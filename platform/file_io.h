@@ -1,0 +1,36 @@
+// The system's file calls under block files and text files: the one place
+// where they differ from system to system. Handles are the system's own
+// (a descriptor, a HANDLE) held as an integer; -1 is no file.
+//
+// Every call but FileOpen ends the run through the error report when it
+// fails, naming the file by `label`.
+#ifndef DO_ZOZE_PLATFORM_FILE_IO_H_
+#define DO_ZOZE_PLATFORM_FILE_IO_H_
+
+#include <cstddef>
+#include <cstdint>
+#include <string_view>
+
+constexpr intptr_t kNoFile = -1;
+
+enum class FileAccess {
+  kReadWrite,  // an existing regular file that may be written
+  kReadOnly,   // any existing readable file but a directory
+};
+
+// Opens the file named `name` (the tool's form of the name). 0 and the
+// handle in `handle`, or the system's error code and `handle` kNoFile.
+int FileOpen(intptr_t& handle, std::string_view name, FileAccess access);
+
+// One read of up to n bytes; the count, 0 at the end of the file.
+size_t FileReadSome(intptr_t handle, void* buf, size_t n, const char* label);
+// Writes all n bytes; a short write or a full disk is error 101.
+void FileWriteAll(intptr_t handle, const void* buf, size_t n,
+                  const char* label);
+// Positions the file at a byte offset from its start.
+void FileSeek(intptr_t handle, int64_t offset, const char* label);
+// Puts what was written down on the storage, with the numbers of a write.
+void FileFlush(intptr_t handle, const char* label);
+void FileClose(intptr_t handle, const char* label);
+
+#endif  // DO_ZOZE_PLATFORM_FILE_IO_H_

@@ -1,0 +1,59 @@
+#include "platform/file_io.h"
+
+#include <errno.h>
+#include <fcntl.h>
+#include <unistd.h>
+
+#include "platform/fatal_error.h"
+#include "platform/file_names_posix.h"
+#include "platform/write_all_posix.h"
+
+namespace {
+
+int Fd(intptr_t handle) { return static_cast<int>(handle); }
+
+// A full disk is error 101 wherever it shows.
+int WriteErrorNumber(int err) {
+  return (err < 0 || err == ENOSPC || err == EDQUOT) ? kErrorShortWrite : err;
+}
+
+}  // namespace
+
+int FileOpen(intptr_t& handle, std::string_view name, FileAccess access) {
+  handle = kNoFile;
+  bool writable = access == FileAccess::kReadWrite;
+  int fd = OpenExistingFile(name, writable ? O_RDWR : O_RDONLY, writable);
+  if (fd < 0) return -fd;
+  handle = fd;
+  return 0;
+}
+
+size_t FileReadSome(intptr_t handle, void* buf, size_t n, const char* label) {
+  for (;;) {
+    ssize_t r = read(Fd(handle), buf, n);
+    if (r >= 0) return static_cast<size_t>(r);
+    if (errno != EINTR) FatalError(errno, "read", label);
+  }
+}
+
+void FileWriteAll(intptr_t handle, const void* buf, size_t n,
+                  const char* label) {
+  int err = WriteAll(Fd(handle), buf, n);
+  if (err != 0) FatalError(WriteErrorNumber(err), "write", label);
+}
+
+void FileSeek(intptr_t handle, int64_t offset, const char* label) {
+  if (lseek(Fd(handle), static_cast<off_t>(offset), SEEK_SET) < 0)
+    FatalError(errno, "seek", label);
+}
+
+void FileFlush(intptr_t handle, const char* label) {
+  while (fdatasync(Fd(handle)) != 0)
+    if (errno != EINTR) FatalError(WriteErrorNumber(errno), "flush", label);
+}
+
+void FileClose(intptr_t handle, const char* label) {
+  // On Linux the descriptor is gone even when close is interrupted.
+  if (close(Fd(handle)) != 0 && errno != EINTR)
+    FatalError(errno, "close", label);
+}
