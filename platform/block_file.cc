@@ -5,7 +5,12 @@
 
 int BlockOpen(BlockFile& f, std::string_view name, const char* label) {
   f.label = label;
-  return FileOpen(f.handle, name, FileAccess::kReadWrite);
+  return FileOpen(f.handle, name, FileAccess::kUpdate);
+}
+
+int BlockOpenReadOnly(BlockFile& f, std::string_view name, const char* label) {
+  f.label = label;
+  return FileOpen(f.handle, name, FileAccess::kInspect);
 }
 
 size_t BlockRead(BlockFile& f, void* buf, size_t n) {

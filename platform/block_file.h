@@ -22,6 +22,9 @@ struct BlockFile {
 // a file marked read-only. 0, or the system's error code; a failed open
 // leaves the file closed for another try.
 int BlockOpen(BlockFile& f, std::string_view name, const char* label);
+// Opens an existing file for reading only, read-only files included, for
+// looking at the area files without any chance of changing them.
+int BlockOpenReadOnly(BlockFile& f, std::string_view name, const char* label);
 
 // Reads up to n bytes; the count read (short only at the end of the file).
 size_t BlockRead(BlockFile& f, void* buf, size_t n);

@@ -14,8 +14,9 @@
 constexpr intptr_t kNoFile = -1;
 
 enum class FileAccess {
-  kReadWrite,  // an existing regular file that may be written
-  kReadOnly,   // any existing readable file but a directory
+  kUpdate,   // an existing regular file, opened to be read and written
+  kInspect,  // an existing regular file, opened to be read only
+  kStream,   // any existing readable file but a directory, read only
 };
 
 // Opens the file named `name` (the tool's form of the name). 0 and the

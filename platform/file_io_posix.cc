@@ -21,7 +21,7 @@ int WriteErrorNumber(int err) {
 
 int FileOpen(intptr_t& handle, std::string_view name, FileAccess access) {
   handle = kNoFile;
-  bool writable = access == FileAccess::kReadWrite;
+  bool writable = access == FileAccess::kUpdate;
   int fd = OpenExistingFile(name, writable ? O_RDWR : O_RDONLY, writable);
   if (fd < 0) return -fd;
   handle = fd;

@@ -25,7 +25,7 @@ int TextOpen(TextFile& f, std::string_view name, const char* label) {
   f.label = label;
   f.pos = f.end = 0;
   f.at_end = false;
-  return FileOpen(f.handle, name, FileAccess::kReadOnly);
+  return FileOpen(f.handle, name, FileAccess::kStream);
 }
 
 bool TextEof(TextFile& f) {
