@@ -25,6 +25,10 @@
 // handler.
 void ConsoleStart(intptr_t handle);
 
+// What every console call does first: after a Ctrl-C, "^C" CR LF and the
+// run ends with status 255; otherwise nothing.
+void PollBreak();
+
 // PC text attribute: low nibble foreground, bits 4-6 background.
 void TextAttr(uint8_t attr);
 // Blanks the screen in the current attribute, cursor to the top left.

@@ -9,6 +9,7 @@
 
 #include "tests/area_fixtures.h"
 #include "tests/tool_runner.h"
+#include "tests/tool_system.h"
 
 namespace {
 
@@ -49,12 +50,18 @@ TEST(Install, PutsTheToolAndItsPageUnderThePrefix) {
   RunResult r = RunTool(o);
   ASSERT_EQ(r.status, 0) << r.out << r.err;
 
-  EXPECT_EQ(ReadFileBytes(prefix / "share/man/man1/do_zoze.1"),
-            ReadFileBytes(kManPage));
+  const InstalledFiles installed_files = InstalledUnder(prefix.path);
+  const std::string page = ReadFileBytes(installed_files.manual);
+  if (installed_files.manual_is_source) {
+    EXPECT_EQ(page, ReadFileBytes(kManPage));
+  } else {
+    // Formatted text with CR LF line ends, for Windows.
+    EXPECT_NE(page.find("KAVOLIN\r\n"), std::string::npos) << page;
+  }
   // The installed binary is the tool, and runs.
   TempDir home;
   RunOptions run;
-  run.binary = prefix / "bin/do_zoze";
+  run.binary = installed_files.tool;
   run.env["KAVOLIN"] = home.path;
   RunResult installed = RunTool(run);
   EXPECT_EQ(installed.status, 0);

@@ -1,15 +1,14 @@
 #include "platform/text_file.h"
 
-#include <errno.h>
-#include <sys/stat.h>
-
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <memory>
 #include <string>
 #include <vector>
 
-#include "tests/tool_runner.h"
+#include "tests/temp_files.h"
+#include "tests/tool_system.h"
 
 namespace {
 
@@ -140,14 +139,18 @@ TEST(TextReadLine, AcrossTheBufferBoundary) {
 TEST(TextOpen, OpensForReadingOnly) {
   TempDir dir;
   auto f = std::make_unique<TextFile>();
-  EXPECT_EQ(TextOpen(*f, dir / "missing", "list"), ENOENT);
+  EXPECT_EQ(TextOpen(*f, dir / "missing", "list"),
+            ErrorNumber(SystemError::kNoSuchFile));
   EXPECT_EQ(f->handle, -1);
   EXPECT_NE(TextOpen(*f, dir.path, "list"), 0);  // a directory
   EXPECT_EQ(f->handle, -1);
 
   // A failed open leaves the file ready for the next try.
   WriteFileBytes(dir / "list", "A\r\n");
-  chmod((dir / "list").c_str(), 0444);
+  std::filesystem::permissions(dir / "list", std::filesystem::perms::owner_write |
+                                   std::filesystem::perms::group_write |
+                                   std::filesystem::perms::others_write,
+                               std::filesystem::perm_options::remove);
   ASSERT_EQ(TextOpen(*f, dir / "list", "list"), 0);
   EXPECT_FALSE(TextEof(*f));
   EXPECT_EQ(ReadLine(*f), "A");

@@ -10,13 +10,13 @@
 #include <sys/resource.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
+#include <termios.h>
 #include <unistd.h>
 
-#include <cstdio>
-#include <filesystem>
-#include <fstream>
-#include <sstream>
+#include <chrono>
 #include <stdexcept>
+
+#include "tests/tool_system.h"
 
 namespace {
 
@@ -41,8 +41,9 @@ std::vector<std::string> EnvStrings(const RunOptions& o) {
   signal(SIGPIPE, SIG_DFL);
   signal(SIGINT, SIG_DFL);
   for (int fd : o.closed_fds) close(fd);
-  std::string bin = o.binary.empty() ? ToolPath() : o.binary;
-  std::vector<std::string> args = {bin};
+  std::vector<std::string> args =
+      LaunchCommand(o.binary.empty() ? ToolPath() : o.binary);
+  const std::string bin = args.front();
   args.insert(args.end(), o.args.begin(), o.args.end());
   std::vector<std::string> env = EnvStrings(o);
   std::vector<char*> argv, envp;
@@ -134,42 +135,6 @@ int WaitForStatus(pid_t pid) {
 
 }  // namespace
 
-TempDir::TempDir() {
-  const char* base = getenv("TMPDIR");
-  std::string templ = std::string(base && *base ? base : "/tmp") +
-                      "/do_zoze_test.XXXXXX";
-  if (!mkdtemp(templ.data())) throw std::runtime_error("mkdtemp failed");
-  path = templ;
-}
-
-TempDir::~TempDir() {
-  std::error_code ec;
-  // Tests chmod files read-only; give everything back its write bits so the
-  // removal cannot fail for a non-root user.
-  for (auto it = std::filesystem::recursive_directory_iterator(path, ec);
-       !ec && it != std::filesystem::recursive_directory_iterator();
-       it.increment(ec)) {
-    if (!it->is_symlink(ec))
-      std::filesystem::permissions(it->path(),
-                                   std::filesystem::perms::owner_all,
-                                   std::filesystem::perm_options::add, ec);
-  }
-  std::filesystem::remove_all(path, ec);
-}
-
-std::string ReadFileBytes(const std::string& path) {
-  std::ifstream in(path, std::ios::binary);
-  std::ostringstream s;
-  s << in.rdbuf();
-  return s.str();
-}
-
-void WriteFileBytes(const std::string& path, const std::string& bytes) {
-  std::ofstream out(path, std::ios::binary | std::ios::trunc);
-  out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
-  if (!out) throw std::runtime_error("cannot write " + path);
-}
-
 std::string ToolPath() { return DO_ZOZE_BINARY; }
 
 RunResult RunTool(const RunOptions& o) {
@@ -205,6 +170,68 @@ RunResult RunToolOnPty(const RunOptions& o) {
   }
   close(master);
   r.status = WaitForStatus(pid);
+  return r;
+}
+
+RunResult RunToolWithStderrOnPty(const RunOptions& o) {
+  int master = -1, slave = -1;
+  struct termios raw;
+  memset(&raw, 0, sizeof raw);
+  cfmakeraw(&raw);
+  struct winsize ws = {};
+  ws.ws_row = 25;
+  ws.ws_col = 80;
+  if (openpty(&master, &slave, nullptr, &raw, &ws) != 0)
+    throw std::runtime_error("openpty failed");
+  int out_pipe[2];
+  if (pipe2(out_pipe, O_CLOEXEC) != 0) throw std::runtime_error("pipe failed");
+  pid_t pid = fork();
+  if (pid == 0) {
+    setsid();  // the terminal is no controlling terminal of the run
+    int devnull = open("/dev/null", O_RDONLY);
+    dup2(devnull, 0);
+    dup2(out_pipe[1], 1);
+    dup2(slave, 2);
+    close(master);
+    ExecTool(o);
+  }
+  close(slave);
+  close(out_pipe[1]);
+  // Read both to their end. Helpers of the run may keep the terminal open
+  // after the tool has ended, so its end is given two seconds from then.
+  RunResult r;
+  struct pollfd fds[2] = {{master, POLLIN, 0}, {out_pipe[0], POLLIN, 0}};
+  std::string* sinks[2] = {&r.err, &r.out};
+  int open_fds = 2;
+  bool ended = false;
+  auto deadline = std::chrono::steady_clock::time_point::max();
+  char buf[65536];
+  while (open_fds > 0 && std::chrono::steady_clock::now() < deadline) {
+    if (!ended) {
+      int wstatus = 0;
+      if (waitpid(pid, &wstatus, WNOHANG) == pid) {
+        ended = true;
+        r.status = DecodeStatus(wstatus);
+        deadline = std::chrono::steady_clock::now() + std::chrono::seconds(2);
+      }
+    }
+    if (poll(fds, 2, 100) < 0 && errno != EINTR) break;
+    for (int i = 0; i < 2; ++i) {
+      if (fds[i].fd < 0 || !(fds[i].revents & (POLLIN | POLLHUP | POLLERR)))
+        continue;
+      ssize_t n = read(fds[i].fd, buf, sizeof buf);
+      if (n > 0) {
+        sinks[i]->append(buf, static_cast<size_t>(n));
+      } else if (n == 0 || errno != EINTR) {  // EIO: the terminal is closed
+        close(fds[i].fd);
+        fds[i].fd = -1;
+        --open_fds;
+      }
+    }
+  }
+  for (const struct pollfd& f : fds)
+    if (f.fd >= 0) close(f.fd);
+  if (!ended) r.status = WaitForStatus(pid);
   return r;
 }
 

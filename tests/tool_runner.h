@@ -13,21 +13,7 @@
 #include <string>
 #include <vector>
 
-// A fresh directory under $TMPDIR (or /tmp), removed with all it holds when
-// the value goes out of scope.
-struct TempDir {
-  TempDir();
-  ~TempDir();
-  TempDir(const TempDir&) = delete;
-  TempDir& operator=(const TempDir&) = delete;
-  std::string path;
-  std::string operator/(const std::string& name) const {
-    return path + "/" + name;
-  }
-};
-
-std::string ReadFileBytes(const std::string& path);
-void WriteFileBytes(const std::string& path, const std::string& bytes);
+#include "tests/temp_files.h"
 
 struct RunOptions {
   std::vector<std::string> args;
@@ -42,7 +28,9 @@ struct RunOptions {
   // run whose console output goes on for more than a pipe's buffer beyond
   // that point meets EPIPE in mid-run. RunTool only.
   size_t close_stderr_after = 0;
-  std::string binary;                // empty: the do_zoze under test
+  // Empty: the do_zoze under test. A Windows program (.exe) runs through
+  // the launcher of tests/tool_system.h.
+  std::string binary;
   // Standard descriptors (0, 1, 2) the tool is started without.
   std::vector<int> closed_fds;
 };
@@ -61,6 +49,11 @@ RunResult RunTool(const RunOptions& options);
 // Runs under a pseudo-terminal (standard input, output and error all on it)
 // and returns everything the terminal received, with the exit status.
 RunResult RunToolOnPty(const RunOptions& options);
+
+// Runs with standard error alone on a pseudo-terminal of 25 rows and 80
+// columns, in raw mode, standard input on /dev/null and standard output a
+// pipe: `err` is everything the terminal received, `out` standard output.
+RunResult RunToolWithStderrOnPty(const RunOptions& options);
 
 // Runs like RunTool, with standard error a pipe of one page. Once `marker`
 // has appeared on standard error, the reader stops reading it and calls

@@ -1,0 +1,20 @@
+# Writes a text file for Windows users, with CR LF line ends:
+#   cmake -D IN=README.md -D OUT=README.txt -P windows_text.cmake
+#   cmake -D IN=doc/x.1 -D OUT=x.txt -D GROFF=/usr/bin/groff -P windows_text.cmake
+# With GROFF, IN is a manual page and is formatted as plain ASCII, without
+# the overstrikes that show bold and underline on a terminal.
+cmake_minimum_required(VERSION 3.25)
+if(GROFF)
+  execute_process(
+    COMMAND ${GROFF} -man -Tascii -P-cbou ${IN}
+    OUTPUT_VARIABLE text
+    RESULT_VARIABLE status)
+  if(NOT status EQUAL 0)
+    message(FATAL_ERROR "groff failed on ${IN}: ${status}")
+  endif()
+else()
+  file(READ ${IN} text)
+endif()
+string(REPLACE "\r\n" "\n" text "${text}")
+string(REPLACE "\n" "\r\n" text "${text}")
+file(WRITE ${OUT} "${text}")

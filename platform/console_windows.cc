@@ -1,0 +1,122 @@
+#include "platform/console.h"
+
+#include <windows.h>
+
+#include <atomic>
+#include <string>
+
+#include "platform/cp437.h"
+#include "platform/environment.h"
+#include "platform/fatal_error.h"
+#include "platform/wide_text_windows.h"
+#include "platform/write_all_windows.h"
+
+namespace {
+
+HANDLE g_handle = nullptr;
+bool g_console = false;       // a console screen buffer: WriteConsoleW
+bool g_colour = false;        // attributes are set
+WORD g_start_attr = 7;        // the console's own, given back at the end
+bool g_attr_changed = false;
+std::atomic<bool> g_break{false};
+
+// Runs on a thread of its own: it only raises the flag.
+BOOL WINAPI OnControl(DWORD event) {
+  if (event != CTRL_C_EVENT && event != CTRL_BREAK_EVENT) return FALSE;
+  g_break = true;
+  return TRUE;
+}
+
+[[noreturn]] void WriteFailed(long err) {
+  // A call that failed without saying why is still a failed write.
+  FatalError(err > 0 ? static_cast<int>(err) : ERROR_WRITE_FAULT,
+             "console write");
+}
+
+[[noreturn]] void CallFailed() {
+  WriteFailed(static_cast<long>(GetLastError()));
+}
+
+// One system call for the text of one console call.
+void Emit(std::string_view utf8) {
+  if (!g_console) {
+    long err = WriteAll(g_handle, utf8.data(), utf8.size());
+    if (err != 0) WriteFailed(err);
+    return;
+  }
+  const std::wstring text = WideText(utf8);
+  const wchar_t* p = text.data();
+  size_t left = text.size();
+  while (left > 0) {
+    DWORD written = 0;
+    if (!WriteConsoleW(g_handle, p, static_cast<DWORD>(left), &written,
+                       nullptr))
+      CallFailed();
+    if (written == 0) WriteFailed(-1);
+    p += written;
+    left -= written;
+  }
+}
+
+void Put(std::string_view text, bool line_end) {
+  PollBreak();
+  std::string out = ConsoleGlyphs(text);
+  if (line_end) out += "\r\n";
+  if (!out.empty()) Emit(out);
+}
+
+}  // namespace
+
+void ConsoleStart(intptr_t handle) {
+  g_handle = reinterpret_cast<HANDLE>(handle);
+  DWORD mode = 0;
+  g_console = GetConsoleMode(g_handle, &mode) != 0;
+  CONSOLE_SCREEN_BUFFER_INFO info;
+  if (g_console && GetConsoleScreenBufferInfo(g_handle, &info))
+    g_start_attr = info.wAttributes;
+  g_colour = g_console && GetEnv("NO_COLOR").empty();
+  SetConsoleCtrlHandler(OnControl, TRUE);
+}
+
+void PollBreak() {
+  if (!g_break) return;
+  Emit("^C\r\n");
+  EndRun(255);
+}
+
+void TextAttr(uint8_t attr) {
+  PollBreak();
+  if (!g_colour) return;
+  g_attr_changed = true;
+  if (!SetConsoleTextAttribute(g_handle, attr)) CallFailed();
+}
+
+void ClearScreen() {
+  PollBreak();
+  if (!g_console) return;
+  CONSOLE_SCREEN_BUFFER_INFO info;
+  if (!GetConsoleScreenBufferInfo(g_handle, &info)) CallFailed();
+  const DWORD cells = static_cast<DWORD>(info.dwSize.X) *
+                      static_cast<DWORD>(info.dwSize.Y);
+  const COORD home = {0, 0};
+  DWORD done = 0;
+  if (!FillConsoleOutputCharacterW(g_handle, L' ', cells, home, &done) ||
+      !FillConsoleOutputAttribute(g_handle, info.wAttributes, cells, home,
+                                  &done) ||
+      !SetConsoleCursorPosition(g_handle, home))
+    CallFailed();
+}
+
+void Write(std::string_view text) { Put(text, false); }
+void WriteLn(std::string_view text) { Put(text, true); }
+void WriteChar(uint8_t ch) {
+  char c = static_cast<char>(ch);
+  Put(std::string_view(&c, 1), false);
+}
+void WriteNumber(int64_t n) { Put(std::to_string(n), false); }
+
+void ConsoleRestore() {
+  if (!g_attr_changed) return;
+  g_attr_changed = false;
+  (void)SetConsoleTextAttribute(g_handle, g_start_attr);
+}

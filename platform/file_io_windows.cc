@@ -1,0 +1,105 @@
+#include "platform/file_io.h"
+
+#include <windows.h>
+
+#include <string>
+
+#include "platform/fatal_error.h"
+#include "platform/wide_text_windows.h"
+#include "platform/write_all_windows.h"
+
+namespace {
+
+HANDLE Handle(intptr_t handle) { return reinterpret_cast<HANDLE>(handle); }
+
+int LastError() { return static_cast<int>(GetLastError()); }
+
+// A full disk is error 101 wherever it shows, and so is a write that put
+// down nothing without an error.
+int WriteErrorNumber(long err) {
+  return (err <= 0 || err == ERROR_DISK_FULL || err == ERROR_HANDLE_DISK_FULL)
+             ? kErrorShortWrite
+             : static_cast<int>(err);
+}
+
+// Whether the open file may be used for `access`: 0, or the code of the
+// refusal. The area files must be files on a disk, and a file marked
+// read-only is refused for writing even where the account could write it,
+// as DOS refuses it. The list may be anything readable but a directory.
+int CheckOpened(HANDLE h, FileAccess access) {
+  SetLastError(ERROR_SUCCESS);
+  DWORD type = GetFileType(h);
+  if (type == FILE_TYPE_UNKNOWN && GetLastError() != ERROR_SUCCESS)
+    return LastError();
+  if (type != FILE_TYPE_DISK)
+    return access == FileAccess::kStream ? 0 : ERROR_ACCESS_DENIED;
+  BY_HANDLE_FILE_INFORMATION info;
+  if (!GetFileInformationByHandle(h, &info)) return LastError();
+  if (info.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY)
+    return ERROR_ACCESS_DENIED;
+  if (access == FileAccess::kUpdate &&
+      (info.dwFileAttributes & FILE_ATTRIBUTE_READONLY))
+    return ERROR_ACCESS_DENIED;
+  return 0;
+}
+
+}  // namespace
+
+int FileOpen(intptr_t& handle, std::string_view name, FileAccess access) {
+  handle = kNoFile;
+  std::wstring wide;
+  if (!WideName(name, wide) || wide.empty()) return ERROR_INVALID_NAME;
+  // Shared for reading and writing: the tool neither locks the manager out
+  // nor is locked out by it.
+  DWORD rights = GENERIC_READ;
+  DWORD share = FILE_SHARE_READ | FILE_SHARE_WRITE;
+  if (access == FileAccess::kUpdate) rights |= GENERIC_WRITE;
+  if (access == FileAccess::kStream) share |= FILE_SHARE_DELETE;
+  HANDLE h = CreateFileW(wide.c_str(), rights, share, nullptr, OPEN_EXISTING,
+                         FILE_ATTRIBUTE_NORMAL, nullptr);
+  if (h == INVALID_HANDLE_VALUE) return LastError();
+  int err = CheckOpened(h, access);
+  if (err != 0) {
+    CloseHandle(h);
+    return err;
+  }
+  handle = reinterpret_cast<intptr_t>(h);
+  return 0;
+}
+
+size_t FileReadSome(intptr_t handle, void* buf, size_t n, const char* label) {
+  DWORD chunk = n > (1u << 30) ? (1u << 30) : static_cast<DWORD>(n);
+  DWORD got = 0;
+  if (ReadFile(Handle(handle), buf, chunk, &got, nullptr)) return got;
+  // A pipe whose writer has gone is at its end, not broken.
+  DWORD err = GetLastError();
+  if (err == ERROR_BROKEN_PIPE || err == ERROR_HANDLE_EOF) return 0;
+  FatalError(static_cast<int>(err), "read", label);
+}
+
+void FileWriteAll(intptr_t handle, const void* buf, size_t n,
+                  const char* label) {
+  long err = WriteAll(Handle(handle), buf, n);
+  if (err != 0) FatalError(WriteErrorNumber(err), "write", label);
+}
+
+void FileSeek(intptr_t handle, int64_t offset, const char* label) {
+  LARGE_INTEGER to;
+  to.QuadPart = offset;
+  if (!SetFilePointerEx(Handle(handle), to, nullptr, FILE_BEGIN))
+    FatalError(LastError(), "seek", label);
+}
+
+void FileFlush(intptr_t handle, const char* label) {
+  if (!FlushFileBuffers(Handle(handle)))
+    FatalError(WriteErrorNumber(static_cast<long>(GetLastError())), "flush",
+               label);
+}
+
+void FileClose(intptr_t handle, const char* label) {
+  if (!CloseHandle(Handle(handle))) FatalError(LastError(), "close", label);
+}
+
+intptr_t StandardOutputFile() {
+  return reinterpret_cast<intptr_t>(GetStdHandle(STD_OUTPUT_HANDLE));
+}

@@ -1,0 +1,88 @@
+#include "tests/tool_system.h"
+
+// DO_ZOZE_TOOL_WINDOWS and DO_ZOZE_TOOL_LAUNCHER come from
+// tests/CMakeLists.txt: 1 and the launcher's words, separated by '|', when
+// the tool under test is the Windows build.
+namespace {
+
+constexpr bool kWindows = DO_ZOZE_TOOL_WINDOWS;
+
+bool EndsWith(const std::string& s, const std::string& tail) {
+  return s.size() >= tail.size() &&
+         s.compare(s.size() - tail.size(), tail.size(), tail) == 0;
+}
+
+}  // namespace
+
+bool ToolIsWindows() { return kWindows; }
+
+int ErrorNumber(SystemError e) {
+  switch (e) {
+    case SystemError::kNoSuchFile:
+      return 2;
+    case SystemError::kNegativeSeek:
+      return kWindows ? 131 : 22;
+    case SystemError::kClosedPipe:
+      return kWindows ? 233 : 32;
+    case SystemError::kClosedHandle:
+      return kWindows ? 6 : 9;
+  }
+  return -1;
+}
+
+const char* Unsupported(Needs what) {
+  if (!kWindows) {
+    if (what == Needs::kWindowsConsole)
+      return "the Windows console is shown only by the Windows build";
+    return nullptr;
+  }
+  switch (what) {
+    case Needs::kAddressSpaceLimit:
+      return "Wine reports the whole memory whatever the address-space limit";
+    case Needs::kLinuxNameRules:
+      return "on Windows, backslashes and letter case are the file system's "
+             "business (and Wine's here)";
+    case Needs::kFifo:
+      return "Wine opens a FIFO without waiting for its writer and may read "
+             "its end at once";
+    case Needs::kPrivateMount:
+      return "Wine's server, which opens the files, does not see a mount "
+             "made for the run";
+    case Needs::kAnsiTerminal:
+      return "the Windows build sets console attributes; Wine draws them";
+    case Needs::kWindowsConsole:
+      return nullptr;
+  }
+  return "unknown need";
+}
+
+bool EnvironmentNamesIgnoreCase() { return kWindows; }
+
+std::vector<std::string> LaunchCommand(const std::string& binary) {
+  std::vector<std::string> command;
+  const std::string launcher = DO_ZOZE_TOOL_LAUNCHER;
+  if (EndsWith(binary, ".exe") && !launcher.empty()) {
+    size_t start = 0;
+    for (;;) {
+      size_t bar = launcher.find('|', start);
+      command.push_back(launcher.substr(start, bar - start));
+      if (bar == std::string::npos) break;
+      start = bar + 1;
+    }
+  }
+  command.push_back(binary);
+  return command;
+}
+
+InstalledFiles InstalledUnder(const std::string& prefix) {
+  InstalledFiles f;
+  if (kWindows) {
+    f.tool = prefix + "/do_zoze.exe";
+    f.manual = prefix + "/do_zoze.txt";
+    f.manual_is_source = false;
+  } else {
+    f.tool = prefix + "/bin/do_zoze";
+    f.manual = prefix + "/share/man/man1/do_zoze.1";
+  }
+  return f;
+}

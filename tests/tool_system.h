@@ -1,0 +1,55 @@
+// The system the tool under test was built for, and everything the tests
+// must expect differently because of it.
+//
+// The end-to-end tests are Linux programs. They run the Linux build of the
+// tool, or, built from the Windows build, do_zoze.exe under Wine; the unit
+// tests run where they were built. The differences a test sees are all
+// here, so that the tests themselves state one behaviour.
+#ifndef DO_ZOZE_TESTS_TOOL_SYSTEM_H_
+#define DO_ZOZE_TESTS_TOOL_SYSTEM_H_
+
+#include <string>
+#include <vector>
+
+// True for the Windows build.
+bool ToolIsWindows();
+
+// Failures whose number is the system's own.
+enum class SystemError {
+  kNoSuchFile,    // ENOENT 2, ERROR_FILE_NOT_FOUND 2
+  kNegativeSeek,  // EINVAL 22, ERROR_NEGATIVE_SEEK 131
+  kClosedPipe,    // EPIPE 32, ERROR_NO_DATA 233
+  kClosedHandle,  // EBADF 9, ERROR_INVALID_HANDLE 6
+};
+int ErrorNumber(SystemError e);
+
+// What some tests need from the system under the tool.
+enum class Needs {
+  kAddressSpaceLimit,  // an address-space limit the tool sees (ulimit -v)
+  kLinuxNameRules,     // the Linux build's backslash and letter-case rules
+  kFifo,               // a FIFO read as it is on Linux
+  kPrivateMount,       // a file system mounted for the tool's run alone
+  kAnsiTerminal,       // the tool writes SGR sequences to a terminal itself
+  kWindowsConsole,     // a Windows console on a terminal, as Wine shows it
+};
+// Why the tool under test cannot be tested for `what`, or nullptr when it
+// can. A test that gets a reason skips with it.
+const char* Unsupported(Needs what);
+
+// Whether the environment's names ignore letter case, as on Windows.
+bool EnvironmentNamesIgnoreCase();
+
+// The command line that runs `binary`: a Windows program (.exe) through the
+// launcher the build gave (Wine), anything else as it is.
+std::vector<std::string> LaunchCommand(const std::string& binary);
+
+// Where an install under `prefix` puts the tool and its manual page, and
+// whether the page is installed as its source (else as formatted text).
+struct InstalledFiles {
+  std::string tool;
+  std::string manual;
+  bool manual_is_source = true;
+};
+InstalledFiles InstalledUnder(const std::string& prefix);
+
+#endif  // DO_ZOZE_TESTS_TOOL_SYSTEM_H_

@@ -1,0 +1,103 @@
+// The Windows build's console mode, with standard error on a terminal.
+// Wine gives the program a console there and draws that console's screen
+// on the terminal: colours become SGR sequences, emitted lazily and only
+// for what changed, and the text shows as the glyphs it holds. So the
+// stream is read loosely: its text apart from escape sequences, and which
+// colour each piece of text was drawn in.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "tests/area_fixtures.h"
+#include "tests/tool_runner.h"
+#include "tests/tool_system.h"
+
+namespace {
+
+// A piece of text and the SGR parameters in force when it was drawn.
+struct Drawn {
+  std::string sgr;  // the last SGR's parameters before it, "" for a reset
+  std::string text;
+};
+
+// Splits a terminal stream into text runs, dropping every escape sequence
+// but keeping the SGR state.
+std::vector<Drawn> ReadScreenStream(const std::string& s) {
+  std::vector<Drawn> runs;
+  std::string sgr;
+  std::string text;
+  auto flush = [&] {
+    if (!text.empty()) runs.push_back({sgr, text});
+    text.clear();
+  };
+  for (size_t i = 0; i < s.size();) {
+    if (s[i] != '\x1b') {
+      text += s[i++];
+      continue;
+    }
+    if (i + 1 < s.size() && s[i + 1] == '[') {
+      size_t end = i + 2;
+      while (end < s.size() && !(s[end] >= 0x40 && s[end] <= 0x7e)) ++end;
+      if (end >= s.size()) break;
+      if (s[end] == 'm') {
+        flush();
+        std::string params = s.substr(i + 2, end - i - 2);
+        sgr = params == "0" ? "" : params;
+      }
+      i = end + 1;
+    } else {
+      i += 2;  // a two-byte escape
+    }
+  }
+  flush();
+  return runs;
+}
+
+// All drawn text, colours aside.
+std::string TextOf(const std::vector<Drawn>& runs) {
+  std::string all;
+  for (const Drawn& d : runs) all += d.text;
+  return all;
+}
+
+// The SGR state in which `needle` was drawn, or "?" when it was not found
+// whole in one run.
+std::string ColourOf(const std::vector<Drawn>& runs, const std::string& needle) {
+  for (const Drawn& d : runs)
+    if (d.text.find(needle) != std::string::npos) return d.sgr;
+  return "?";
+}
+
+TEST(WindowsConsole, ColoursChangeAndAreRestoredAndTextArrivesAsGlyphs) {
+  if (const char* why = Unsupported(Needs::kWindowsConsole)) GTEST_SKIP() << why;
+  Home home;
+  BuildHome(home, {{"TAG", "old"}},
+            "Area TAG 0 ! Sch\x94ne \x01 gr\x81ne \x1b[31m Dateien\r\n"
+            "Bad\x1b]0;title\x07line\r\n");
+  RunOptions o = OptionsFor(home);
+  RunResult r = RunToolWithStderrOnPty(o);
+  EXPECT_EQ(r.status, 0);
+  EXPECT_EQ(r.out, "");
+  const std::vector<Drawn> runs = ReadScreenStream(r.err);
+  SCOPED_TRACE(testing::PrintToString(r.err));
+  const std::string text = TextOf(runs);
+  // The banner in yellow (14) and light cyan (11), then the normal colours.
+  EXPECT_EQ(ColourOf(runs, "DO_ZOZE v1.1"), "93");
+  EXPECT_EQ(ColourOf(runs, "Writes the area list"), "96");
+  EXPECT_EQ(ColourOf(runs, "Using"), "");
+  EXPECT_EQ(ColourOf(runs, "FILEBONE areas found and changed"), "");
+  // Glyphs, and no byte of the list taken for a control.
+  EXPECT_NE(text.find("\u25A0 Reading FILEBONE.NA file"), std::string::npos);
+  EXPECT_NE(text.find("! Invalid line: Bad\u2190]0;title\u2022line"),
+            std::string::npos);
+  EXPECT_NE(text.find("Sch\u00F6ne \u263A gr\u00FCne \u2190[31m Dateien"),
+            std::string::npos);
+  EXPECT_NE(text.find("\u25A0 1 FILEBONE areas found and changed"),
+            std::string::npos);
+  EXPECT_EQ(ReadFileBytes(home.kv()),
+            WithDescription(home.records.substr(0, 724),
+                            "Sch\x94ne \x01 gr\x81ne \x1b[31m Dateien"));
+}
+
+}  // namespace

@@ -1,0 +1,27 @@
+# Fails unless PROGRAM imports DLLs of Windows itself and nothing else, so
+# that a user can copy the one .exe:
+#   cmake -D OBJDUMP=x86_64-w64-mingw32-objdump -D PROGRAM=do_zoze.exe -P windows_imports.cmake
+cmake_minimum_required(VERSION 3.25)
+set(windows_own kernel32.dll msvcrt.dll ntdll.dll advapi32.dll user32.dll)
+execute_process(COMMAND ${OBJDUMP} -p ${PROGRAM}
+  OUTPUT_VARIABLE dump RESULT_VARIABLE status)
+if(NOT status EQUAL 0)
+  message(FATAL_ERROR "${OBJDUMP} -p ${PROGRAM} failed: ${status}")
+endif()
+string(REGEX MATCHALL "DLL Name: [^\r\n]+" lines "${dump}")
+set(imports)
+foreach(line IN LISTS lines)
+  string(REGEX REPLACE "^DLL Name: *" "" dll "${line}")
+  string(STRIP "${dll}" dll)
+  string(TOLOWER "${dll}" dll)
+  list(APPEND imports ${dll})
+endforeach()
+if(NOT "kernel32.dll" IN_LIST imports)
+  message(FATAL_ERROR "no KERNEL32.dll import found in ${PROGRAM}: is it a Windows program?")
+endif()
+foreach(dll IN LISTS imports)
+  if(NOT dll IN_LIST windows_own)
+    message(FATAL_ERROR "${PROGRAM} imports ${dll}, which Windows does not have")
+  endif()
+endforeach()
+message(STATUS "${PROGRAM} imports ${imports}")

@@ -1,0 +1,63 @@
+# The tests of the Windows build, run on Linux under Wine:
+# - the unit tests of the portable modules and of the Windows platform
+#   code, built for Windows and run through the emulator (Wine);
+# - the end-to-end tests, which are Linux programs: they are built here for
+#   the host, as their own project, and run do_zoze.exe through Wine;
+# - a check that each program imports only Windows' own DLLs.
+# A ctest fixture starts Wine's prefix in the build tree before them and
+# stops its server after them.
+
+add_executable(zoze_unit_tests
+  ${zoze_portable_unit_tests}
+  command_line_windows_test.cc
+  file_io_windows_test.cc
+  memory_windows_test.cc
+)
+target_link_libraries(zoze_unit_tests PRIVATE zoze_tool zoze_test_files GTest::gtest_main)
+
+foreach(program do_zoze)
+  add_test(NAME imports.${program}
+    COMMAND ${CMAKE_COMMAND} -D OBJDUMP=${CMAKE_OBJDUMP}
+            -D PROGRAM=$<TARGET_FILE:${program}>
+            -P ${CMAKE_CURRENT_SOURCE_DIR}/windows_imports.cmake)
+endforeach()
+
+if(NOT DO_ZOZE_WINE)
+  message(STATUS "No Wine: the Windows programs are built, not tested")
+  return()
+endif()
+
+add_test(NAME wine.start
+  COMMAND ${CMAKE_COMMAND} -E env ${DO_ZOZE_WINE_ENV}
+          sh ${CMAKE_CURRENT_SOURCE_DIR}/wine_prefix.sh start ${DO_ZOZE_WINE})
+add_test(NAME wine.stop
+  COMMAND ${CMAKE_COMMAND} -E env ${DO_ZOZE_WINE_ENV}
+          sh ${CMAKE_CURRENT_SOURCE_DIR}/wine_prefix.sh stop ${DO_ZOZE_WINE})
+set_tests_properties(wine.start PROPERTIES FIXTURES_SETUP wine TIMEOUT 300)
+set_tests_properties(wine.stop PROPERTIES FIXTURES_CLEANUP wine)
+
+# Listed from the sources, so that listing them needs no Wine at all.
+gtest_add_tests(TARGET zoze_unit_tests TEST_LIST zoze_unit_test_list)
+set_tests_properties(${zoze_unit_test_list} PROPERTIES FIXTURES_REQUIRED wine)
+
+include(ExternalProject)
+set(zoze_host_dir ${PROJECT_BINARY_DIR}/host-tests)
+ExternalProject_Add(zoze_host_tests
+  SOURCE_DIR ${PROJECT_SOURCE_DIR}
+  BINARY_DIR ${zoze_host_dir}
+  CMAKE_CACHE_ARGS
+    -DCMAKE_BUILD_TYPE:STRING=${CMAKE_BUILD_TYPE}
+    -DDO_ZOZE_WERROR:BOOL=${DO_ZOZE_WERROR}
+    -DDO_ZOZE_TOOL_BUILD_DIR:PATH=${PROJECT_BINARY_DIR}
+    -DDO_ZOZE_TOOL_SYSTEM:STRING=windows
+    -DDO_ZOZE_TOOL_LAUNCHER:STRING=${CMAKE_CROSSCOMPILING_EMULATOR}
+  BUILD_COMMAND ${CMAKE_COMMAND} --build <BINARY_DIR> --target zoze_e2e_tests
+  INSTALL_COMMAND ""
+  BUILD_ALWAYS ON
+)
+add_executable(zoze_host_e2e_tests IMPORTED)
+set_target_properties(zoze_host_e2e_tests PROPERTIES
+  IMPORTED_LOCATION ${zoze_host_dir}/tests/zoze_e2e_tests
+  CROSSCOMPILING_EMULATOR "")
+gtest_discover_tests(zoze_host_e2e_tests DISCOVERY_MODE PRE_TEST
+  PROPERTIES FIXTURES_REQUIRED wine TIMEOUT 120)
