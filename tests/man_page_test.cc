@@ -57,7 +57,7 @@ TEST(Install, PutsTheToolAndItsPageUnderThePrefix) {
   run.binary = prefix / "bin/do_zoze";
   run.env["KAVOLIN"] = home.path;
   RunResult installed = RunTool(run);
-  EXPECT_EQ(installed.status, 0);
+  EXPECT_EQ(installed.status, 1);
   EXPECT_EQ(installed.err, PlainBanner(home.path + "\\") + "Cannot open " +
                                home.path + "\\AREAFILE.KVX\r\n");
 }

@@ -45,7 +45,25 @@ struct RunOptions {
   std::string binary;                // empty: the do_zoze under test
   // Standard descriptors (0, 1, 2) the tool is started without.
   std::vector<int> closed_fds;
+  // Standard input: a pipe that a feeder process fills with these bytes and
+  // then closes, as `zcat list.gz | do_zoze /dev/stdin` does. Unset:
+  // /dev/null. RunTool and RunToolActingAt only.
+  std::optional<std::string> stdin_bytes;
+  // FIFOs (path to bytes, each FIFO made by the test) that a feeder process
+  // opens for writing, fills with the bytes and closes while the tool runs.
+  // RunTool and RunToolActingAt only.
+  std::map<std::string, std::string> fifo_feeds;
+  // When > 0, the tool is killed by SIGALRM (status 142) once it has run
+  // this many seconds, so a run that would hang fails instead.
+  unsigned time_limit_seconds = 0;
+  // When not 0, every fdatasync the tool makes fails with this errno (a
+  // seccomp filter installed just before the tool starts); see
+  // CanFailFdatasync.
+  int fdatasync_errno = 0;
 };
+
+// Whether fdatasync_errno works on this machine.
+bool CanFailFdatasync();
 
 struct RunResult {
   int status = -1;       // exit status; 128 + n when killed by signal n

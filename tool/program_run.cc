@@ -25,9 +25,13 @@ constexpr const char* kIndexName = "AREAFILE.KVX";
 constexpr const char* kRecordName = "AREAFILE.KV";
 constexpr const char* kDefaultList = "FILEBONE.NA";
 
+// Status 1: the run did not do its job, and a script or a scheduler must be
+// able to tell.
+constexpr int kOrderlyEndStatus = 1;
+
 [[noreturn]] void EndWith(std::string_view message) {
   WriteLn(message);
-  EndRun(0);
+  EndRun(kOrderlyEndStatus);
 }
 
 void ShowBanner() {

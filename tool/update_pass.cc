@@ -115,6 +115,8 @@ void UpdateAreaDescriptions() {
     }
     Write(blank_line.view());
   }
+  // The count must not claim rewrites that a later write-back could lose.
+  if (ChangedCount > 0) BlockFlush(AreaRecordFile);
   Write("\xFE ");
   WriteNumber(ChangedCount);
   WriteLn(" FILEBONE areas found and changed");

@@ -12,7 +12,8 @@
 extern uint16_t ChangedCount;
 
 // The whole pass: progress lines, rewrites, the summary line; then closes
-// AREAFILE.KV and releases the description list.
+// AREAFILE.KV and releases the description list. When any record was
+// rewritten, AREAFILE.KV is flushed to its storage before the summary line.
 void UpdateAreaDescriptions();
 
 // True when some item's first word, upper-cased, equals the tag upper-cased
