@@ -6,37 +6,43 @@
 namespace {
 
 // Open addressing with linear probing; 0 marks a free slot, as no block
-// lives at address 0. The capacity is 0 or a power of two.
+// lives at address 0. Until the first add there is no table at all.
 uintptr_t* g_slots = nullptr;
-size_t g_capacity = 0;
-size_t g_count = 0;
+int g_bits = 0;         // the capacity is 1 << g_bits
+size_t g_capacity = 0;  // slots
+size_t g_count = 0;     // live blocks
 
-constexpr size_t kFirstCapacity = 1024;
+constexpr int kFirstBits = 10;
 
-// Blocks lie 16 bytes apart at least, so the low bits say little; the
-// multiply spreads the rest over the whole word and the top half is folded
-// down into the bits the mask keeps.
-size_t SlotOf(uintptr_t key, size_t capacity) {
-  uint64_t h = static_cast<uint64_t>(key) * 0x9E3779B97F4A7C15ull;
-  h ^= h >> 32;
-  return static_cast<size_t>(h) & (capacity - 1);
+// Blocks lie at least 16 bytes apart, and the allocator hands them out
+// mostly one after another: their addresses over 16 give neighbouring
+// slots, so a run of allocations, the description list's nodes above all,
+// fills the table in order instead of missing the cache at every step.
+// Folding in the bits above the table's span keeps addresses a whole span
+// apart from landing on one slot.
+size_t SlotOf(uintptr_t key, int bits) {
+  uintptr_t k = key >> 4;
+  return static_cast<size_t>(k ^ (k >> bits)) & ((size_t{1} << bits) - 1);
 }
 
-void Insert(uintptr_t* slots, size_t capacity, uintptr_t key) {
-  size_t i = SlotOf(key, capacity);
-  while (slots[i] != 0) i = (i + 1) & (capacity - 1);
+void Insert(uintptr_t* slots, int bits, uintptr_t key) {
+  const size_t mask = (size_t{1} << bits) - 1;
+  size_t i = SlotOf(key, bits);
+  while (slots[i] != 0) i = (i + 1) & mask;
   slots[i] = key;
 }
 
 bool Grow() {
-  size_t capacity = g_capacity ? g_capacity * 2 : kFirstCapacity;
+  int bits = g_bits ? g_bits + 1 : kFirstBits;
+  size_t capacity = size_t{1} << bits;
   auto* slots =
       static_cast<uintptr_t*>(std::calloc(capacity, sizeof(uintptr_t)));
   if (!slots) return false;
   for (size_t i = 0; i < g_capacity; ++i)
-    if (g_slots[i] != 0) Insert(slots, capacity, g_slots[i]);
+    if (g_slots[i] != 0) Insert(slots, bits, g_slots[i]);
   std::free(g_slots);
   g_slots = slots;
+  g_bits = bits;
   g_capacity = capacity;
   return true;
 }
@@ -45,7 +51,7 @@ bool Grow() {
 
 bool LiveBlockAdd(void* p) {
   if ((g_count + 1) * 4 > g_capacity * 3 && !Grow()) return false;
-  Insert(g_slots, g_capacity, reinterpret_cast<uintptr_t>(p));
+  Insert(g_slots, g_bits, reinterpret_cast<uintptr_t>(p));
   ++g_count;
   return true;
 }
@@ -54,7 +60,7 @@ bool LiveBlockRemove(void* p) {
   const uintptr_t key = reinterpret_cast<uintptr_t>(p);
   if (g_count == 0 || key == 0) return false;
   const size_t mask = g_capacity - 1;
-  size_t hole = SlotOf(key, g_capacity);
+  size_t hole = SlotOf(key, g_bits);
   while (g_slots[hole] != key) {
     if (g_slots[hole] == 0) return false;
     hole = (hole + 1) & mask;
@@ -63,7 +69,7 @@ bool LiveBlockRemove(void* p) {
   // between the hole and itself moves back into the hole, so no probe for
   // it can stop at a free slot early.
   for (size_t j = (hole + 1) & mask; g_slots[j] != 0; j = (j + 1) & mask) {
-    size_t home = SlotOf(g_slots[j], g_capacity);
+    size_t home = SlotOf(g_slots[j], g_bits);
     bool stays = hole < j ? (hole < home && home <= j)
                           : (hole < home || home <= j);
     if (stays) continue;
