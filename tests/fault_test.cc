@@ -13,7 +13,6 @@
 
 #include <cstdint>
 #include <filesystem>
-#include <fstream>
 #include <string>
 #include <vector>
 
@@ -106,11 +105,9 @@ TEST(Fault, FullFileSystemIsError101AtTheFirstWriteThatFindsNoRoom) {
                                   ListLine("NO.ROOM", "Finds no room") +
                                   ListLine("NEVER", "Never reached"));
   WriteFileBytes(home.dir / "NOTHING.NA", ListLine("ELSEWHERE", "Not here"));
-  {
-    std::ofstream(home.kv()).close();
-    ASSERT_EQ(truncate(home.kv().c_str(),
-                       static_cast<off_t>(tags.size() * page)), 0);
-  }
+  WriteFileBytes(home.kv(), "");
+  ASSERT_EQ(truncate(home.kv().c_str(), static_cast<off_t>(tags.size() * page)),
+            0);
   ASSERT_TRUE(fs.FillLeaving(2));
 
   RunResult r = RunTool(OptionsFor(home));
