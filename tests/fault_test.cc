@@ -55,7 +55,9 @@ struct SmallTmpfs {
   SmallTmpfs(const SmallTmpfs&) = delete;
   SmallTmpfs& operator=(const SmallTmpfs&) = delete;
 
-  static size_t PageSize() { return static_cast<size_t>(sysconf(_SC_PAGESIZE)); }
+  static size_t PageSize() {
+    return static_cast<size_t>(sysconf(_SC_PAGESIZE));
+  }
   // Pages that a file can still get.
   int64_t FreePages() const {
     struct statvfs st;
@@ -145,7 +147,8 @@ TEST(Fault, FullFileSystemIsError101AtTheFirstWriteThatFindsNoRoom) {
 // with the numbers of a failed write in place of the summary. A run that
 // rewrote nothing has nothing to flush.
 TEST(Fault, FailedFlushEndsTheRunInPlaceOfTheSummary) {
-  if (!CanFailFdatasync()) GTEST_SKIP() << "no seccomp filter to fail fdatasync";
+  if (!CanFailFdatasync())
+    GTEST_SKIP() << "no seccomp filter to make fdatasync fail";
   const struct Case {
     int err;
     int status;
@@ -158,7 +161,8 @@ TEST(Fault, FailedFlushEndsTheRunInPlaceOfTheSummary) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.err);
     Home home;
-    BuildHome(home, {{"FIRST", "old 1"}, {"SKIPPED", "old 2"}, {"LAST", "old 3"}},
+    BuildHome(home,
+              {{"FIRST", "old 1"}, {"SKIPPED", "old 2"}, {"LAST", "old 3"}},
               ListLine("FIRST", "New first") + ListLine("LAST", "New last"));
     RunOptions o = OptionsFor(home);
     o.fdatasync_errno = c.err;
@@ -208,7 +212,8 @@ TEST(Fault, UnreachableRecordInTheMiddleOfTheIndex) {
     BuildHome(home,
               {{"FIRST", "old 1"}, {"SECOND", "old 2"}, {"BROKEN", "old 3"},
                {"FOURTH", "old 4"}},
-              ListLine("FIRST", "New first") + ListLine("BROKEN", "Never written") +
+              ListLine("FIRST", "New first") +
+                  ListLine("BROKEN", "Never written") +
                   ListLine("FOURTH", "Never written either"));
     home.index.replace(2 * 26, 26, IndexEntryBytes("BROKEN", c.offset));
     WriteFileBytes(home.kvx(), home.index);
