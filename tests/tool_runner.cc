@@ -171,6 +171,7 @@ void WriteFileBytes(const std::string& path, const std::string& bytes) {
 }
 
 std::string ToolPath() { return DO_ZOZE_BINARY; }
+std::string PreviewPath() { return DO_ZOZE_PREVIEW_BINARY; }
 
 RunResult RunTool(const RunOptions& o) {
   int out_fd, err_fd;

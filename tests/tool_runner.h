@@ -55,6 +55,8 @@ struct RunResult {
 
 // The path of the do_zoze binary under test.
 std::string ToolPath();
+// The path of the do_zoze_preview binary under test.
+std::string PreviewPath();
 
 RunResult RunTool(const RunOptions& options);
 
