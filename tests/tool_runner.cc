@@ -228,3 +228,14 @@ RunResult RunToolActingAt(const RunOptions& o, const std::string& marker,
   r.status = WaitForStatus(pid);
   return r;
 }
+
+RunResult RunToolActingOnStart(const RunOptions& o,
+                               const std::function<void(pid_t)>& act) {
+  int out_fd, err_fd;
+  pid_t pid = SpawnOnPipes(o, out_fd, err_fd);
+  act(pid);
+  RunResult r;
+  Drain(out_fd, err_fd, r.out, r.err, 65536, [](size_t) { return false; });
+  r.status = WaitForStatus(pid);
+  return r;
+}

@@ -73,4 +73,9 @@ RunResult RunToolOnPty(const RunOptions& options);
 RunResult RunToolActingAt(const RunOptions& options, const std::string& marker,
                           const std::function<void(pid_t)>& act);
 
+// Runs like RunTool, calling `act` with the tool's process id as soon as it
+// is started, before anything is read from it.
+RunResult RunToolActingOnStart(const RunOptions& options,
+                               const std::function<void(pid_t)>& act);
+
 #endif  // DO_ZOZE_TESTS_TOOL_RUNNER_H_
