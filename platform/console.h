@@ -35,6 +35,11 @@ void WriteLn(std::string_view text);
 void WriteChar(uint8_t ch);
 void WriteNumber(int64_t n);
 
+// What every console call does first, for a run that works a long stretch
+// without writing to the console: after a Ctrl-C, "^C" CR LF and the end of
+// the run with status 255; otherwise nothing.
+void PollBreak();
+
 // Back to the terminal's default colours if any colour was set. Called by
 // every end of the run; a failure here is ignored, as the run is over.
 void ConsoleRestore();

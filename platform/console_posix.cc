@@ -92,6 +92,8 @@ void WriteChar(uint8_t ch) {
 }
 void WriteNumber(int64_t n) { Put(std::to_string(n), false); }
 
+void PollBreak() { CheckBreak(); }
+
 void ConsoleRestore() {
   if (!g_sgr_written) return;
   g_sgr_written = false;

@@ -42,4 +42,7 @@ void FileSeek(intptr_t handle, int64_t offset, const char* label);
 void FileFlush(intptr_t handle, const char* label);
 void FileClose(intptr_t handle, const char* label);
 
+// The handle of the process's standard output, open from its start.
+intptr_t StandardOutputFile();
+
 #endif  // DO_ZOZE_PLATFORM_FILE_IO_H_

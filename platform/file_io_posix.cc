@@ -83,3 +83,5 @@ void FileClose(intptr_t handle, const char* label) {
   if (close(Fd(handle)) != 0 && errno != EINTR)
     FatalError(errno, "close", label);
 }
+
+intptr_t StandardOutputFile() { return STDOUT_FILENO; }

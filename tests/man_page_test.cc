@@ -1,5 +1,5 @@
-// The manual page renders without a single warning, and an install puts the
-// tool and its page where a user looks for them.
+// The manual pages render without a single warning, and an install puts the
+// tool, the preview and their pages where a user looks for them.
 #include <gtest/gtest.h>
 #include <stdlib.h>
 #include <unistd.h>
@@ -13,6 +13,8 @@
 namespace {
 
 const std::string kManPage = std::string(DO_ZOZE_SOURCE_DIR) + "/doc/do_zoze.1";
+const std::string kPreviewManPage =
+    std::string(DO_ZOZE_SOURCE_DIR) + "/doc/do_zoze_preview.1";
 
 // The program's path on PATH, or empty.
 std::string FindProgram(const std::string& name) {
@@ -32,13 +34,16 @@ std::string FindProgram(const std::string& name) {
 TEST(ManPage, RendersWithoutWarnings) {
   const std::string groff = FindProgram("groff");
   if (groff.empty()) GTEST_SKIP() << "groff is not installed";
-  RunOptions o;
-  o.binary = groff;
-  o.args = {"-man", "-Tutf8", "-ww", "-z", kManPage};
-  o.env["PATH"] = "/usr/local/bin:/usr/bin:/bin";
-  RunResult r = RunTool(o);
-  EXPECT_EQ(r.status, 0);
-  EXPECT_EQ(r.err, "");
+  for (const std::string& page : {kManPage, kPreviewManPage}) {
+    SCOPED_TRACE(page);
+    RunOptions o;
+    o.binary = groff;
+    o.args = {"-man", "-Tutf8", "-ww", "-z", page};
+    o.env["PATH"] = "/usr/local/bin:/usr/bin:/bin";
+    RunResult r = RunTool(o);
+    EXPECT_EQ(r.status, 0);
+    EXPECT_EQ(r.err, "");
+  }
 }
 
 TEST(Install, PutsTheToolAndItsPageUnderThePrefix) {
@@ -51,6 +56,8 @@ TEST(Install, PutsTheToolAndItsPageUnderThePrefix) {
 
   EXPECT_EQ(ReadFileBytes(prefix / "share/man/man1/do_zoze.1"),
             ReadFileBytes(kManPage));
+  EXPECT_EQ(ReadFileBytes(prefix / "share/man/man1/do_zoze_preview.1"),
+            ReadFileBytes(kPreviewManPage));
   // The installed binary is the tool, and runs.
   TempDir home;
   RunOptions run;
@@ -60,6 +67,11 @@ TEST(Install, PutsTheToolAndItsPageUnderThePrefix) {
   EXPECT_EQ(installed.status, 1);
   EXPECT_EQ(installed.err, PlainBanner(home.path + "\\") + "Cannot open " +
                                home.path + "\\AREAFILE.KVX\r\n");
+  // The preview beside it.
+  run.binary = prefix / "bin/do_zoze_preview";
+  RunResult preview = RunTool(run);
+  EXPECT_EQ(preview.status, 1);
+  EXPECT_EQ(preview.err, "Cannot open " + home.path + "\\AREAFILE.KVX\r\n");
 }
 
 }  // namespace

@@ -260,6 +260,7 @@ void WriteFileBytes(const std::string& path, const std::string& bytes) {
 }
 
 std::string ToolPath() { return DO_ZOZE_BINARY; }
+std::string PreviewPath() { return DO_ZOZE_PREVIEW_BINARY; }
 
 bool CanFailFdatasync() {
   pid_t pid = fork();
@@ -320,6 +321,16 @@ RunResult RunToolActingAt(const RunOptions& o, const std::string& marker,
     }
     return false;
   });
+  r.status = Finish(s);
+  return r;
+}
+
+RunResult RunToolActingOnStart(const RunOptions& o,
+                               const std::function<void(pid_t)>& act) {
+  Spawned s = SpawnOnPipes(o);
+  act(s.pid);
+  RunResult r;
+  Drain(s.out_fd, s.err_fd, r.out, r.err, 65536, [](size_t) { return false; });
   r.status = Finish(s);
   return r;
 }

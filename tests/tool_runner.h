@@ -73,6 +73,8 @@ struct RunResult {
 
 // The path of the do_zoze binary under test.
 std::string ToolPath();
+// The path of the do_zoze_preview binary under test.
+std::string PreviewPath();
 
 RunResult RunTool(const RunOptions& options);
 
@@ -88,5 +90,10 @@ RunResult RunToolOnPty(const RunOptions& options);
 // `act` is not called when the run ends without showing the marker.
 RunResult RunToolActingAt(const RunOptions& options, const std::string& marker,
                           const std::function<void(pid_t)>& act);
+
+// Runs like RunTool, calling `act` with the tool's process id as soon as it
+// is started, before anything is read from it.
+RunResult RunToolActingOnStart(const RunOptions& options,
+                               const std::function<void(pid_t)>& act);
 
 #endif  // DO_ZOZE_TESTS_TOOL_RUNNER_H_

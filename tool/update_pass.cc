@@ -91,11 +91,17 @@ bool FindDescription(const Str255& tag) {
   for (uint32_t p = 1; p <= ListCount; ++p) {
     Str255 s = ListGet(static_cast<uint16_t>(p));
     if (FirstWordIs(s, key)) {
-      LineBuffer = ExtractWords(2, static_cast<uint8_t>(WordCount(s) - 1), s);
+      LineBuffer = ItemDescription(s);
       return true;
     }
   }
   return false;
+}
+
+Str255 ItemKey(const Str255& item) { return ExtractWords(1, 1, StrUpper(item)); }
+
+Str255 ItemDescription(const Str255& item) {
+  return ExtractWords(2, static_cast<uint8_t>(WordCount(item) - 1), item);
 }
 
 void UpdateAreaDescriptions() {
