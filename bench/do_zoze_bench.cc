@@ -2,11 +2,12 @@
 // (2,000 areas) against area lists of several lengths, and shows how the
 // run's cost grows with the list.
 //
-//   do_zoze_bench [--reps N] [BINARY]
+//   do_zoze_bench [--reps N] [--preview PREVIEW] [BINARY]
 //
 // Each case is run once to warm up and then N times (default 9); the median
 // wall time and the largest peak resident size are printed. The console goes
 // to /dev/null, so the runs do the tool's full console work in plain mode.
+// The preview is timed on the same homes, its report going to /dev/null.
 #include <fcntl.h>
 #include <stdlib.h>
 #include <sys/resource.h>
@@ -179,15 +180,19 @@ bool Measure(const std::string& binary, const std::string& home, int reps,
 
 int main(int argc, char** argv) {
   std::string binary = DO_ZOZE_BINARY;
+  std::string preview = DO_ZOZE_PREVIEW_BINARY;
   int reps = 9;
   for (int i = 1; i < argc; ++i) {
     if (std::strcmp(argv[i], "--reps") == 0 && i + 1 < argc)
       reps = std::max(1, std::atoi(argv[++i]));
+    else if (std::strcmp(argv[i], "--preview") == 0 && i + 1 < argc)
+      preview = argv[++i];
     else
       binary = argv[i];
   }
   // Each run starts in its home directory, so a relative path would miss.
   binary = std::filesystem::absolute(binary).string();
+  preview = std::filesystem::absolute(preview).string();
 
   const char* tmp = getenv("TMPDIR");
   std::string root =
@@ -201,7 +206,7 @@ int main(int argc, char** argv) {
   const std::string records = RecordBytes();
   std::printf("do_zoze: %s\n%d index entries, %d runs per case (median)\n\n",
               binary.c_str(), kAreas, reps);
-  std::vector<Result> results;
+  std::vector<Result> results, previews;
   bool ok = true;
   for (size_t k = 0; k < sizeof kCases / sizeof kCases[0] && ok; ++k) {
     const Case& c = kCases[k];
@@ -211,29 +216,40 @@ int main(int argc, char** argv) {
     ok = !ec && WriteFile(home + "/AREAFILE.KVX", index) &&
          WriteFile(home + "/AREAFILE.KV", records) &&
          WriteFile(home + "/FILEBONE.NA", ListBytes(c));
-    Result r;
-    if (ok) ok = Measure(binary, home, reps, r);
+    Result r, p;
+    // The preview first: it changes nothing, so both see the same home.
+    if (ok)
+      ok = Measure(preview, home, reps, p) && Measure(binary, home, reps, r);
     if (!ok)
       std::fprintf(stderr, "case '%s' (%d lines) failed\n", c.name, c.lines);
     results.push_back(r);
+    previews.push_back(p);
   }
   std::error_code ec;
   std::filesystem::remove_all(root, ec);
   if (!ok) return 1;
 
   const double floor_ms = results[0].median_ms;
-  std::printf("%-20s %7s %7s %11s %9s %9s %10s\n", "case", "lines", "found",
-              "median ms", "min ms", "x floor", "peak KiB");
+  std::printf("%-20s %7s %7s %11s %9s %9s %10s %9s %9s\n", "case", "lines",
+              "found", "median ms", "min ms", "x floor", "peak KiB",
+              "preview", "(min)");
   double worst_ms = 0;
   for (size_t k = 0; k < results.size(); ++k) {
     const Case& c = kCases[k];
     const Result& r = results[k];
-    std::printf("%-20s %7d %7d %11.2f %9.2f %9.2f %10ld\n", c.name, c.lines,
-                c.found, r.median_ms, r.min_ms, r.median_ms / floor_ms,
-                r.max_rss_kib);
+    std::printf("%-20s %7d %7d %11.2f %9.2f %9.2f %10ld %9.2f %9.2f\n",
+                c.name, c.lines, c.found, r.median_ms, r.min_ms,
+                r.median_ms / floor_ms, r.max_rss_kib, previews[k].median_ms,
+                previews[k].min_ms);
     if (c.lines == 5000) worst_ms = std::max(worst_ms, r.median_ms);
   }
   std::printf("\nworst 5,000-line case / floor: %.2f\n", worst_ms / floor_ms);
+  double preview_ratio = 0;
+  for (size_t k = 0; k < results.size(); ++k)
+    preview_ratio = std::max(preview_ratio,
+                             previews[k].median_ms / results[k].median_ms);
+  std::printf("preview / do_zoze, the highest of the cases: %.2f\n",
+              preview_ratio);
   // Above the floor, a lookup cost linear in the list doubles per doubling.
   std::printf(
       "time above the floor, 5,000 / 2,500 lines: %.2f, "

@@ -6,8 +6,8 @@
 # copies the folder or only the .exe.
 include(GNUInstallDirs)
 
-set(zoze_programs do_zoze)
-set(zoze_manual_pages doc/do_zoze.1)
+set(zoze_programs do_zoze do_zoze_preview)
+set(zoze_manual_pages doc/do_zoze.1 doc/do_zoze_preview.1)
 
 if(WIN32)
   install(TARGETS ${zoze_programs} RUNTIME DESTINATION .)

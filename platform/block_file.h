@@ -17,13 +17,16 @@ struct BlockFile {
   const char* label = "";  // names the file in error reports
 };
 
-// Opens an existing file for reading and writing. A directory fails, and so
+// Opens an existing regular file (or a link to one) for reading and
+// writing. Anything else fails: a directory, and a FIFO, a device or a
+// socket (EOPNOTSUPP on POSIX), without waiting for a FIFO's other end. So
 // does a read-only file, for every user: as under DOS, the tool never writes
 // a file marked read-only. 0, or the system's error code; a failed open
 // leaves the file closed for another try.
 int BlockOpen(BlockFile& f, std::string_view name, const char* label);
-// Opens an existing file for reading only, read-only files included, for
-// looking at the area files without any chance of changing them.
+// Opens an existing regular file for reading only, read-only files
+// included, for looking at the area files without any chance of changing
+// them. Other files fail as for BlockOpen.
 int BlockOpenReadOnly(BlockFile& f, std::string_view name, const char* label);
 
 // Reads up to n bytes; the count read (short only at the end of the file).

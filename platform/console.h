@@ -25,10 +25,6 @@
 // handler.
 void ConsoleStart(intptr_t handle);
 
-// What every console call does first: after a Ctrl-C, "^C" CR LF and the
-// run ends with status 255; otherwise nothing.
-void PollBreak();
-
 // PC text attribute: low nibble foreground, bits 4-6 background.
 void TextAttr(uint8_t attr);
 // Blanks the screen in the current attribute, cursor to the top left.
@@ -38,6 +34,11 @@ void Write(std::string_view text);
 void WriteLn(std::string_view text);
 void WriteChar(uint8_t ch);
 void WriteNumber(int64_t n);
+
+// What every console call does first, for a run that works a long stretch
+// without writing to the console: after a Ctrl-C, "^C" CR LF and the end of
+// the run with status 255; otherwise nothing.
+void PollBreak();
 
 // Back to the terminal's default colours if any colour was set. Called by
 // every end of the run; a failure here is ignored, as the run is over.

@@ -29,8 +29,16 @@ void Emit(const std::string& bytes) {
   if (err != 0) FatalError(err < 0 ? EIO : err, "console write");
 }
 
+// Every console call starts here: a pending Ctrl-C ends the run before the
+// call's own text.
+void CheckBreak() {
+  if (!g_break) return;
+  Emit("^C\r\n");
+  EndRun(255);
+}
+
 void Put(std::string_view text, bool line_end) {
-  PollBreak();
+  CheckBreak();
   std::string out = ConsoleGlyphs(text);
   if (line_end) out += "\r\n";
   if (!out.empty()) Emit(out);
@@ -56,16 +64,8 @@ void ConsoleStart(intptr_t handle) {
   sigaction(SIGINT, &sa, nullptr);
 }
 
-// Every console call starts here: a pending Ctrl-C ends the run before the
-// call's own text.
-void PollBreak() {
-  if (!g_break) return;
-  Emit("^C\r\n");
-  EndRun(255);
-}
-
 void TextAttr(uint8_t attr) {
-  PollBreak();
+  CheckBreak();
   if (!g_colour) return;
   g_current_sgr = SgrForAttribute(attr);
   g_sgr_written = true;
@@ -73,7 +73,7 @@ void TextAttr(uint8_t attr) {
 }
 
 void ClearScreen() {
-  PollBreak();
+  CheckBreak();
   if (!g_terminal) return;
   std::string out;
   if (g_colour) {
@@ -91,6 +91,8 @@ void WriteChar(uint8_t ch) {
   Put(std::string_view(&c, 1), false);
 }
 void WriteNumber(int64_t n) { Put(std::to_string(n), false); }
+
+void PollBreak() { CheckBreak(); }
 
 void ConsoleRestore() {
   if (!g_sgr_written) return;

@@ -2,6 +2,7 @@
 
 #include <errno.h>
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include "platform/fatal_error.h"
@@ -17,12 +18,37 @@ int WriteErrorNumber(int err) {
   return (err < 0 || err == ENOSPC || err == EDQUOT) ? kErrorShortWrite : err;
 }
 
+// Opens an area file: O_NONBLOCK keeps a FIFO from blocking the open, and
+// the type check then refuses it, and every other file that is not a
+// regular one, before a byte is read. Reads and writes of a regular file
+// then block as usual. The descriptor, or -errno.
+int OpenRegularFile(std::string_view name, bool writable) {
+  int fd = OpenExistingFile(name, (writable ? O_RDWR : O_RDONLY) | O_NONBLOCK,
+                            writable);
+  if (fd < 0) return fd;
+  struct stat st;
+  int err = 0;
+  if (fstat(fd, &st) != 0)
+    err = errno;
+  else if (!S_ISREG(st.st_mode))
+    err = EOPNOTSUPP;
+  else if (int flags = fcntl(fd, F_GETFL);
+           flags == -1 || fcntl(fd, F_SETFL, flags & ~O_NONBLOCK) != 0)
+    err = errno;
+  if (err) {
+    close(fd);
+    return -err;
+  }
+  return fd;
+}
+
 }  // namespace
 
 int FileOpen(intptr_t& handle, std::string_view name, FileAccess access) {
   handle = kNoFile;
-  bool writable = access == FileAccess::kUpdate;
-  int fd = OpenExistingFile(name, writable ? O_RDWR : O_RDONLY, writable);
+  int fd = access == FileAccess::kStream
+               ? OpenExistingFile(name, O_RDONLY, false)
+               : OpenRegularFile(name, access == FileAccess::kUpdate);
   if (fd < 0) return -fd;
   handle = fd;
   return 0;

@@ -3,24 +3,21 @@
 #include <cstdlib>
 
 #include "platform/fatal_error.h"
-
-namespace {
-
-// Blocks handed out and not yet given back, so that a stray release is
-// caught rather than corrupting the heap silently.
-size_t g_live_blocks = 0;
-
-}  // namespace
+#include "platform/live_blocks.h"
 
 void* Allocate(size_t n, const char* what) {
   void* p = std::malloc(n ? n : 1);
+  if (p && !LiveBlockAdd(p)) {
+    std::free(p);
+    p = nullptr;
+  }
   if (!p) FatalError(kErrorNoMemory, "allocate", what);
-  ++g_live_blocks;
   return p;
 }
 
 void Release(void* p, const char* what) {
-  if (!p || g_live_blocks == 0) FatalError(kErrorBadRelease, "release", what);
-  --g_live_blocks;
+  // Only a live block reaches free: a stray pointer or a second release
+  // would corrupt the heap without a word.
+  if (!p || !LiveBlockRemove(p)) FatalError(kErrorBadRelease, "release", what);
   std::free(p);
 }

@@ -14,7 +14,9 @@ int32_t MaxAvail();
 // error report.
 void* Allocate(size_t n, const char* what);
 
-// Gives back a block from Allocate; error 204 for one that is not.
+// Gives back a block from Allocate. Error 204 for anything else: a null
+// pointer, an address that Allocate never handed out (one inside a block
+// too), a block already given back.
 void Release(void* p, const char* what);
 
 #endif  // DO_ZOZE_PLATFORM_MEMORY_H_

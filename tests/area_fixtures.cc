@@ -28,6 +28,10 @@ std::string WithDescription(std::string record, const std::string& text) {
   return record;
 }
 
+std::string ListLine(const std::string& tag, const std::string& description) {
+  return "Area " + tag + " 0 ! " + description + "\r\n";
+}
+
 void BuildHome(Home& home, const std::vector<Area>& areas,
                const std::string& list) {
   home.index.clear();

@@ -25,6 +25,10 @@ std::string RecordBytes(const std::string& description, uint8_t seed);
 // `record`.
 std::string WithDescription(std::string record, const std::string& text);
 
+// One area line of a list: "Area", the tag, "0", "!", the description,
+// CR LF.
+std::string ListLine(const std::string& tag, const std::string& description);
+
 struct Area {
   std::string tag;
   std::string old_description;

@@ -1,9 +1,14 @@
-// Runs that end through the error report: a full disk, records that cannot
-// be reached, a console that has gone away, too little memory. Every one must
-// leave the area files as a completed part of the run left them: the
-// records rewritten before the fault whole, all others untouched, the index
-// as it was.
+// Runs that end through the error report: a full disk, a failed flush,
+// records that cannot be reached, a console that has gone away, too little
+// memory. Every one must leave the area files as a completed part of the
+// run left them: the records rewritten before the fault whole, all others
+// untouched, the index as it was.
+#include <errno.h>
+#include <fcntl.h>
 #include <gtest/gtest.h>
+#include <string.h>
+#include <sys/mount.h>
+#include <sys/statvfs.h>
 #include <unistd.h>
 
 #include <cstdint>
@@ -16,10 +21,6 @@
 
 namespace {
 
-std::string Line(const std::string& tag, const std::string& description) {
-  return "Area " + tag + " 0 ! " + description + "\r\n";
-}
-
 std::string Shown(const Home& home) { return home.dir.path + "\\"; }
 
 std::string ConsoleUpTo(const Home& home, const std::string& progress) {
@@ -31,24 +32,164 @@ std::string RecordOf(const Home& home, size_t k) {
   return home.records.substr(k * 724, 724);
 }
 
-TEST(Fault, FullDiskEndsTheRunWithError101AtTheFirstRewrite) {
-  // /dev/full reads as endless zero bytes, so every record can be read
-  // wherever its offset points; only the first rewrite fails. The index thus
-  // needs an unlisted area first (read, not written) and a listed one behind
-  // it, and the one after that must never be reached.
+// A tmpfs of `pages` pages mounted over `dir` for as long as the value
+// lives. Mounting needs root and a system that lets it mount: `why_not`
+// says what stopped it when `mounted` is false.
+struct SmallTmpfs {
+  SmallTmpfs(const std::string& dir, size_t pages) : path(dir) {
+    if (geteuid() != 0) {
+      why_not = "mounting a tmpfs needs root";
+      return;
+    }
+    const std::string size = "size=" + std::to_string(pages * PageSize());
+    if (mount("tmpfs", path.c_str(), "tmpfs", MS_NOSUID | MS_NODEV,
+              size.c_str()) != 0) {
+      why_not = std::string("cannot mount a tmpfs here: ") + strerror(errno);
+      return;
+    }
+    mounted = true;
+  }
+  ~SmallTmpfs() {
+    if (mounted) umount2(path.c_str(), MNT_DETACH);
+  }
+  SmallTmpfs(const SmallTmpfs&) = delete;
+  SmallTmpfs& operator=(const SmallTmpfs&) = delete;
+
+  static size_t PageSize() {
+    return static_cast<size_t>(sysconf(_SC_PAGESIZE));
+  }
+  // Pages that a file can still get.
+  int64_t FreePages() const {
+    struct statvfs st;
+    if (statvfs(path.c_str(), &st) != 0) return -1;
+    return static_cast<int64_t>(st.f_bavail * st.f_frsize / PageSize());
+  }
+  // Fills the file system with one file until not a page is left, then gives
+  // back `keep` pages of it. True when exactly `keep` pages are then free.
+  bool FillLeaving(size_t keep) {
+    int fd = open((path + "/filler").c_str(), O_WRONLY | O_CREAT, 0600);
+    if (fd < 0) return false;
+    const std::string page(PageSize(), 'f');
+    size_t pages = 0;
+    while (write(fd, page.data(), page.size()) ==
+           static_cast<ssize_t>(page.size()))
+      ++pages;
+    bool full = errno == ENOSPC && pages >= keep;
+    bool cut = full && ftruncate(fd, static_cast<off_t>((pages - keep) *
+                                                        page.size())) == 0;
+    close(fd);
+    return cut && FreePages() == static_cast<int64_t>(keep);
+  }
+
+  std::string path;
+  bool mounted = false;
+  std::string why_not;
+};
+
+// A full disk where users meet it: a sparse AREAFILE.KV, all holes, on a
+// tmpfs with room for two more pages. Each record lies in a page of its
+// own, and writing one into a hole takes a page, so the first two rewrites
+// find room and the third is error 101. Reading a hole takes none, so the
+// areas that are only read, and a whole run with nothing to write, still
+// pass on the full file system.
+TEST(Fault, FullFileSystemIsError101AtTheFirstWriteThatFindsNoRoom) {
   Home home;
-  BuildHome(home, {{"UNLISTED", "a"}, {"LISTED", "b"}, {"LATER", "c"}},
-            Line("LISTED", "Goes nowhere at all") + Line("LATER", "Not seen"));
-  std::filesystem::remove(home.kv());
-  std::filesystem::create_symlink("/dev/full", home.kv());
+  SmallTmpfs fs(home.dir.path, 64);
+  if (!fs.mounted) GTEST_SKIP() << fs.why_not;
+  const size_t page = SmallTmpfs::PageSize();
+  const std::vector<std::string> tags = {"FIRST", "SKIPPED", "SECOND",
+                                         "NO.ROOM", "NEVER"};
+  for (size_t k = 0; k < tags.size(); ++k)
+    home.index += IndexEntryBytes(tags[k], static_cast<int32_t>(k * page));
+  WriteFileBytes(home.kvx(), home.index);
+  WriteFileBytes(home.list(), ListLine("FIRST", "First new") +
+                                  ListLine("SECOND", "Second new") +
+                                  ListLine("NO.ROOM", "Finds no room") +
+                                  ListLine("NEVER", "Never reached"));
+  WriteFileBytes(home.dir / "NOTHING.NA", ListLine("ELSEWHERE", "Not here"));
+  WriteFileBytes(home.kv(), "");
+  ASSERT_EQ(truncate(home.kv().c_str(), static_cast<off_t>(tags.size() * page)),
+            0);
+  ASSERT_TRUE(fs.FillLeaving(2));
 
   RunResult r = RunTool(OptionsFor(home));
   EXPECT_EQ(r.status, 101);
   EXPECT_EQ(r.out, "Error 101 at write AREAFILE.KV.\r\n");
-  EXPECT_EQ(r.err, ConsoleUpTo(home, ProgressNotFound("UNLISTED") +
-                                         "LISTED -> Goes nowhere at all"));
+  EXPECT_EQ(r.err, ConsoleUpTo(home, ProgressFound("FIRST", "First new") +
+                                         ProgressNotFound("SKIPPED") +
+                                         ProgressFound("SECOND", "Second new") +
+                                         "NO.ROOM -> Finds no room"));
   EXPECT_EQ(ReadFileBytes(home.kvx()), home.index);
-  EXPECT_EQ(std::filesystem::read_symlink(home.kv()), "/dev/full");
+  std::string kv(tags.size() * page, '\0');
+  const std::string hole(724, '\0');
+  kv.replace(0, 724, WithDescription(hole, "First new"));
+  kv.replace(2 * page, 724, WithDescription(hole, "Second new"));
+  EXPECT_TRUE(ReadFileBytes(home.kv()) == kv);
+  EXPECT_EQ(fs.FreePages(), 0);
+
+  // Nothing to write: every record is read, none written, and the run ends
+  // with its summary.
+  RunOptions o = OptionsFor(home);
+  o.args = {"NOTHING.NA"};
+  r = RunTool(o);
+  EXPECT_EQ(r.status, 0);
+  EXPECT_EQ(r.out, "");
+  std::string progress;
+  for (const std::string& tag : tags) progress += ProgressNotFound(tag);
+  EXPECT_EQ(r.err, PlainBanner(Shown(home)) + ReadingLine("NOTHING.NA") +
+                       UpdatingLine() + progress + SummaryLine(0));
+  EXPECT_EQ(ReadFileBytes(home.kvx()), home.index);
+  EXPECT_TRUE(ReadFileBytes(home.kv()) == kv);
+}
+
+// The summary counts only what has reached the storage: a run that rewrote
+// records flushes AREAFILE.KV first, and a flush that fails ends the run
+// with the numbers of a failed write in place of the summary. A run that
+// rewrote nothing has nothing to flush.
+TEST(Fault, FailedFlushEndsTheRunInPlaceOfTheSummary) {
+  if (!CanFailFdatasync())
+    GTEST_SKIP() << "no seccomp filter to make fdatasync fail";
+  const struct Case {
+    int err;
+    int status;
+    const char* report;
+  } cases[] = {
+      {ENOSPC, 101, "Error 101 at flush AREAFILE.KV.\r\n"},
+      {EDQUOT, 101, "Error 101 at flush AREAFILE.KV.\r\n"},
+      {EIO, 5, "Error 005 at flush AREAFILE.KV.\r\n"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.err);
+    Home home;
+    BuildHome(home,
+              {{"FIRST", "old 1"}, {"SKIPPED", "old 2"}, {"LAST", "old 3"}},
+              ListLine("FIRST", "New first") + ListLine("LAST", "New last"));
+    RunOptions o = OptionsFor(home);
+    o.fdatasync_errno = c.err;
+    RunResult r = RunTool(o);
+    EXPECT_EQ(r.status, c.status);
+    EXPECT_EQ(r.out, c.report);
+    EXPECT_EQ(r.err, ConsoleUpTo(home, ProgressFound("FIRST", "New first") +
+                                           ProgressNotFound("SKIPPED") +
+                                           ProgressFound("LAST", "New last")));
+    EXPECT_EQ(ReadFileBytes(home.kvx()), home.index);
+    EXPECT_EQ(ReadFileBytes(home.kv()),
+              WithDescription(RecordOf(home, 0), "New first") +
+                  RecordOf(home, 1) +
+                  WithDescription(RecordOf(home, 2), "New last"));
+  }
+
+  Home home;
+  BuildHome(home, {{"FIRST", "old 1"}}, ListLine("ELSEWHERE", "Not here"));
+  RunOptions o = OptionsFor(home);
+  o.fdatasync_errno = EIO;
+  RunResult r = RunTool(o);
+  EXPECT_EQ(r.status, 0);
+  EXPECT_EQ(r.out, "");
+  EXPECT_EQ(r.err, ConsoleUpTo(home, ProgressNotFound("FIRST")) +
+                       SummaryLine(0));
+  EXPECT_EQ(ReadFileBytes(home.kvx()), home.index);
+  EXPECT_EQ(ReadFileBytes(home.kv()), home.records);
 }
 
 // An entry in the middle of the index whose record cannot be reached ends the
@@ -71,8 +212,9 @@ TEST(Fault, UnreachableRecordInTheMiddleOfTheIndex) {
     BuildHome(home,
               {{"FIRST", "old 1"}, {"SECOND", "old 2"}, {"BROKEN", "old 3"},
                {"FOURTH", "old 4"}},
-              Line("FIRST", "New first") + Line("BROKEN", "Never written") +
-                  Line("FOURTH", "Never written either"));
+              ListLine("FIRST", "New first") +
+                  ListLine("BROKEN", "Never written") +
+                  ListLine("FOURTH", "Never written either"));
     home.index.replace(2 * 26, 26, IndexEntryBytes("BROKEN", c.offset));
     WriteFileBytes(home.kvx(), home.index);
 
@@ -91,7 +233,7 @@ TEST(Fault, UnreachableRecordInTheMiddleOfTheIndex) {
 
 TEST(Fault, ConsoleClosedBeforeTheFirstLine) {
   Home home;
-  BuildHome(home, {{"AREA", "old"}}, Line("AREA", "New description"));
+  BuildHome(home, {{"AREA", "old"}}, ListLine("AREA", "New description"));
   RunOptions o = OptionsFor(home);
   o.close_stderr_reader = true;
   RunResult r = RunTool(o);
@@ -106,7 +248,7 @@ TEST(Fault, ConsoleClosedBeforeTheFirstLine) {
 // it cannot reach would otherwise be written into AREAFILE.KV.
 TEST(Fault, ClosedStandardDescriptorsAreNeverTheAreaFiles) {
   Home home;
-  BuildHome(home, {{"AREA", "old"}}, Line("AREA", "New description"));
+  BuildHome(home, {{"AREA", "old"}}, ListLine("AREA", "New description"));
   home.index = IndexEntryBytes("AREA", 5000);
   WriteFileBytes(home.kvx(), home.index);
   RunOptions o = OptionsFor(home);
@@ -138,7 +280,7 @@ TEST(Fault, ConsoleClosedInMidRunLeavesNoRecordHalfWritten) {
                        ", long enough to fill the field";
     areas.push_back({tag, "The old description of " + tag});
     stored.push_back(text.substr(0, 50));
-    list += Line(tag, text);
+    list += ListLine(tag, text);
   }
   Home home;
   BuildHome(home, areas, list);
@@ -194,7 +336,7 @@ class MemoryShortage : public ::testing::Test {
 
   static Outcome Classify(const RunResult& r) {
     const std::string message = "Not enough memory left for area index\r\n";
-    if (r.status == 0 && r.err.size() >= message.size() &&
+    if (r.status == 1 && r.err.size() >= message.size() &&
         r.err.compare(r.err.size() - message.size(), message.size(),
                       message) == 0)
       return kShortAtTheCheck;
@@ -207,7 +349,7 @@ class MemoryShortage : public ::testing::Test {
   // process maps a page more or less from one run to the next.
   static Limits Search() {
     Home home;
-    BuildHome(home, {{"AREA", "old"}}, Line("AREA", "New description"));
+    BuildHome(home, {{"AREA", "old"}}, ListLine("AREA", "New description"));
     auto run = [&home](rlim_t limit) { return RunWithLimit(home, limit); };
     const rlim_t page = static_cast<rlim_t>(sysconf(_SC_PAGESIZE));
     rlim_t low = 1 << 20;   // too small to load the program at all
@@ -239,7 +381,7 @@ class MemoryShortage : public ::testing::Test {
   }
 
   void SetUp() override {
-    BuildHome(home_, {{"AREA", "old"}}, Line("AREA", "New description"));
+    BuildHome(home_, {{"AREA", "old"}}, ListLine("AREA", "New description"));
   }
   RunResult RunWithLimit(rlim_t limit) { return RunWithLimit(home_, limit); }
 
@@ -251,7 +393,7 @@ TEST_F(MemoryShortage, ReportedAfterAllThreeFilesAreOpen) {
   ASSERT_NE(limit, 0u) << "no limit found that stops at the memory check";
 
   RunResult r = RunWithLimit(limit);
-  EXPECT_EQ(r.status, 0);
+  EXPECT_EQ(r.status, 1);
   EXPECT_EQ(r.out, "");
   EXPECT_EQ(r.err, PlainBanner(Shown(home_)) +
                        "Not enough memory left for area index\r\n");
@@ -261,13 +403,13 @@ TEST_F(MemoryShortage, ReportedAfterAllThreeFilesAreOpen) {
   // Under the same limit, a missing file is reported first.
   std::filesystem::remove(home_.list());
   r = RunWithLimit(limit);
-  EXPECT_EQ(r.status, 0);
+  EXPECT_EQ(r.status, 1);
   EXPECT_EQ(r.out, "");
   EXPECT_EQ(r.err,
             PlainBanner(Shown(home_)) + "Cannot find FILEBONE.NA file\r\n");
   std::filesystem::remove(home_.kv());
   r = RunWithLimit(limit);
-  EXPECT_EQ(r.status, 0);
+  EXPECT_EQ(r.status, 1);
   EXPECT_EQ(r.out, "");
   EXPECT_EQ(r.err, PlainBanner(Shown(home_)) + "Cannot open " + Shown(home_) +
                        "AREAFILE.KV\r\n");

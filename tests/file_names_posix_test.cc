@@ -7,10 +7,13 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <memory>
 #include <string>
 #include <vector>
 
 #include "platform/block_file.h"
+#include "platform/text_file.h"
 #include "tests/tool_runner.h"
 
 namespace {
@@ -148,6 +151,34 @@ TEST(BlockOpen, RefusesDirectoriesAndReadOnlyFiles) {
   ASSERT_EQ(chmod((dir / "owner").c_str(), 0600), 0);
   EXPECT_EQ(BlockOpen(f, dir / "owner", "owner"), 0);
   BlockClose(f);
+}
+
+// Area files are regular files: a FIFO (which must not block the open,
+// for reading alone either) and devices are refused with EOPNOTSUPP, while
+// the list may be either. A link to a regular file is that file.
+TEST(BlockOpen, TakesRegularFilesOnly) {
+  TempDir dir;
+  ASSERT_EQ(mkfifo((dir / "fifo").c_str(), 0644), 0);
+  WriteFileBytes(dir / "file", "bytes");
+  std::filesystem::create_symlink(dir / "file", dir / "link");
+  BlockFile f;
+  for (const std::string& name : {dir / "fifo", std::string("/dev/null"),
+                                   std::string("/dev/zero")}) {
+    EXPECT_EQ(BlockOpen(f, name, "test"), EOPNOTSUPP) << name;
+    EXPECT_EQ(f.handle, -1);
+    EXPECT_EQ(BlockOpenReadOnly(f, name, "test"), EOPNOTSUPP) << name;
+    EXPECT_EQ(f.handle, -1);
+  }
+  ASSERT_EQ(BlockOpen(f, dir / "link", "test"), 0);
+  // Reads block again once the file is open: the descriptor is not left
+  // non-blocking.
+  EXPECT_EQ(fcntl(static_cast<int>(f.handle), F_GETFL) & O_NONBLOCK, 0);
+  BlockClose(f);
+
+  auto t = std::make_unique<TextFile>();
+  EXPECT_EQ(TextOpen(*t, "/dev/null", "test"), 0);
+  EXPECT_TRUE(TextEof(*t));
+  TextClose(*t);
 }
 
 }  // namespace

@@ -6,8 +6,14 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstdint>
 #include <cstdio>
 #include <cstdlib>
+#include <random>
+#include <vector>
+
+#include "platform/live_blocks.h"
 
 namespace {
 
@@ -105,6 +111,63 @@ TEST(MaxAvail, WhatIsLeftUnderAFiniteLimit) {
 
   // More room than a 32-bit size can say.
   EXPECT_EQ(ProbeChild(8192 * kMiB, false).avail, kCap);
+}
+
+// A release of anything but a live block ends the run with error 204, its
+// report on standard output (sent to stderr here, where the death test can
+// read it), before free can touch the heap.
+TEST(Release, AnythingButALiveBlockIsError204) {
+  const auto ends_with_204 = [](void* p) {
+    dup2(STDERR_FILENO, STDOUT_FILENO);
+    Release(p, "test block");
+  };
+  const char* const report = "Error 204 at release test block\\.";
+  EXPECT_EXIT(ends_with_204(nullptr), ::testing::ExitedWithCode(204), report);
+
+  int on_stack = 0;
+  EXPECT_EXIT(ends_with_204(&on_stack), ::testing::ExitedWithCode(204), report);
+
+  void* from_malloc = std::malloc(64);  // never handed out by Allocate
+  EXPECT_EXIT(ends_with_204(from_malloc), ::testing::ExitedWithCode(204),
+              report);
+  std::free(from_malloc);
+
+  char* block = static_cast<char*>(Allocate(64, "test block"));
+  EXPECT_EXIT(ends_with_204(block + 16), ::testing::ExitedWithCode(204),
+              report);
+  EXPECT_EXIT(
+      {
+        Release(block, "test block");
+        ends_with_204(block);
+      },
+      ::testing::ExitedWithCode(204), report);
+  Release(block, "test block");  // still live here: the child released it
+}
+
+// The table on its own, with far more addresses than the tool ever holds
+// and removals in random order, so that every way the gap left by a removal
+// is closed, across the end of the table too, is met many times.
+TEST(LiveBlocks, EachAddressIsLiveFromItsAddToItsRemove) {
+  const size_t before = LiveBlockCount();
+  std::mt19937_64 random(2024);
+  std::vector<uintptr_t> keys;
+  for (uintptr_t k = 1; keys.size() < 200000; ++k)
+    keys.push_back(k * 16 + (random() % 4) * 0x100000000ull);
+  auto ptr = [](uintptr_t k) { return reinterpret_cast<void*>(k); };
+  for (uintptr_t k : keys) ASSERT_TRUE(LiveBlockAdd(ptr(k)));
+  EXPECT_EQ(LiveBlockCount(), before + keys.size());
+
+  std::shuffle(keys.begin(), keys.end(), random);
+  const size_t half = keys.size() / 2;
+  for (size_t i = 0; i < half; ++i) {
+    ASSERT_TRUE(LiveBlockRemove(ptr(keys[i]))) << i;
+    ASSERT_FALSE(LiveBlockRemove(ptr(keys[i]))) << i;
+  }
+  EXPECT_FALSE(LiveBlockRemove(ptr(8)));  // never added
+  EXPECT_FALSE(LiveBlockRemove(nullptr));
+  for (size_t i = half; i < keys.size(); ++i)
+    ASSERT_TRUE(LiveBlockRemove(ptr(keys[i]))) << i;
+  EXPECT_EQ(LiveBlockCount(), before);
 }
 
 }  // namespace

@@ -1,8 +1,12 @@
+#include <sys/socket.h>
 #include <sys/stat.h>
+#include <sys/un.h>
 #include <unistd.h>
 
 #include <gtest/gtest.h>
 
+#include <cstring>
+#include <filesystem>
 #include <functional>
 #include <optional>
 #include <string>
@@ -13,13 +17,14 @@
 
 namespace {
 
-TEST(Startup, MissingIndexIsReportedWithStatusZero) {
+// An orderly end still says the job was not done: status 1.
+TEST(Startup, MissingIndexIsReportedWithStatusOne) {
   TempDir home;
   RunOptions o;
   o.env["KAVOLIN"] = home.path;
   o.cwd = home.path;
   RunResult r = RunTool(o);
-  EXPECT_EQ(r.status, 0);
+  EXPECT_EQ(r.status, 1);
   EXPECT_EQ(r.out, "");
   EXPECT_EQ(r.err, PlainBanner(home.path + "\\") + "Cannot open " + home.path +
                        "\\AREAFILE.KVX\r\n");
@@ -74,8 +79,9 @@ TEST(Startup, EmptyIndexAndListEndWithTheSummary) {
   EXPECT_EQ(ReadFileBytes(home / "AREAFILE.KV"), "");
 }
 
-// The checks run in a fixed order and the first failure ends the run, with
-// nothing but its line after the banner and nothing on standard output.
+// The checks run in a fixed order and the first failure ends the run with
+// status 1, with nothing but its line after the banner and nothing on
+// standard output.
 TEST(Startup, FailuresInTheirOrder) {
   struct Case {
     const char* name;
@@ -161,9 +167,129 @@ TEST(Startup, FailuresInTheirOrder) {
     if (size_t at = message.find('%'); at != std::string::npos)
       message.replace(at, 1, home_dir);
     RunResult r = RunTool(o);
-    EXPECT_EQ(r.status, 0);
+    EXPECT_EQ(r.status, 1);
     EXPECT_EQ(r.out, "");
     EXPECT_EQ(r.err, PlainBanner(home_dir) + message + "\r\n");
+  }
+}
+
+void MakeFifo(const std::string& path) {
+  ASSERT_EQ(mkfifo(path.c_str(), 0644), 0) << path;
+}
+
+// A socket's name in the file system, left behind by a server that is gone.
+void MakeSocket(const std::string& path) {
+  struct sockaddr_un addr = {};
+  addr.sun_family = AF_UNIX;
+  ASSERT_LT(path.size(), sizeof addr.sun_path) << path;
+  std::memcpy(addr.sun_path, path.c_str(), path.size() + 1);
+  int fd = socket(AF_UNIX, SOCK_STREAM, 0);
+  ASSERT_GE(fd, 0);
+  EXPECT_EQ(bind(fd, reinterpret_cast<sockaddr*>(&addr), sizeof addr), 0);
+  close(fd);
+}
+
+// What stands at `path`: a regular file's bytes, or the kind of file.
+std::string Contents(const std::string& path) {
+  namespace fs = std::filesystem;
+  if (fs::is_symlink(path)) return "link to " + fs::read_symlink(path).string();
+  if (fs::is_fifo(path)) return "FIFO";
+  if (fs::is_socket(path)) return "socket";
+  return ReadFileBytes(path);
+}
+
+// An area file must be a regular file, or a link to one. Anything else is
+// refused as a file that cannot be opened, before a byte is read or
+// written: a FIFO would hang the index read (hence the time limit), and a
+// device would take the rewrites and keep none of them.
+TEST(Startup, AreaFilesMustBeRegularFiles) {
+  struct Case {
+    const char* file;
+    const char* kind;
+    std::function<void(const std::string& path)> make;
+  } cases[] = {
+      {"AREAFILE.KVX", "FIFO", MakeFifo},
+      {"AREAFILE.KV", "FIFO", MakeFifo},
+      {"AREAFILE.KV", "socket", MakeSocket},
+      {"AREAFILE.KV", "link to /dev/zero",
+       [](auto& p) { std::filesystem::create_symlink("/dev/zero", p); }},
+      {"AREAFILE.KV", "link to /dev/null",
+       [](auto& p) { std::filesystem::create_symlink("/dev/null", p); }},
+      {"AREAFILE.KV", "link to /dev/full",
+       [](auto& p) { std::filesystem::create_symlink("/dev/full", p); }},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::string(c.file) + " as " + c.kind);
+    Home home;
+    BuildHome(home, {{"AREA", "old"}}, ListLine("AREA", "New description"));
+    const std::string path = home.dir / c.file;
+    std::filesystem::remove(path);
+    c.make(path);
+    RunOptions o = OptionsFor(home);
+    o.time_limit_seconds = 10;
+    RunResult r = RunTool(o);
+    EXPECT_EQ(r.status, 1);
+    EXPECT_EQ(r.out, "");
+    EXPECT_EQ(r.err, PlainBanner(home.dir.path + "\\") + "Cannot open " +
+                         home.dir.path + "\\" + c.file + "\r\n");
+    const bool index = path == home.kvx();
+    EXPECT_EQ(Contents(home.kvx()), index ? c.kind : home.index);
+    EXPECT_EQ(Contents(home.kv()), index ? home.records : c.kind);
+  }
+
+  // A link to a regular file is that file: its record is rewritten.
+  Home home;
+  BuildHome(home, {{"AREA", "old"}}, ListLine("AREA", "New description"));
+  TempDir elsewhere;
+  std::filesystem::rename(home.kv(), elsewhere / "records");
+  std::filesystem::create_symlink(elsewhere / "records", home.kv());
+  RunResult r = RunTool(OptionsFor(home));
+  EXPECT_EQ(r.status, 0);
+  EXPECT_EQ(r.out, "");
+  EXPECT_EQ(r.err, PlainBanner(home.dir.path + "\\") + ReadingLine() +
+                       UpdatingLine() +
+                       ProgressFound("AREA", "New description") +
+                       SummaryLine(1));
+  EXPECT_EQ(ReadFileBytes(home.kvx()), home.index);
+  EXPECT_EQ(ReadFileBytes(home.kv()),
+            WithDescription(home.records, "New description"));
+  EXPECT_EQ(Contents(home.kv()), "link to " + (elsewhere / "records"));
+}
+
+// The list may be any readable file but a directory, so it can be piped in:
+// on standard input (`zcat list.gz | do_zoze /dev/stdin`) or through a FIFO.
+// The list is longer than a pipe holds, so it comes in many reads.
+TEST(Startup, ListCanBePipedIn) {
+  const std::string list = "%" + std::string(200000, 'c') + "\r\n" +
+                           ListLine("FIRST", "Piped first") +
+                           ListLine("SECOND", "Piped second");
+  for (bool on_stdin : {true, false}) {
+    SCOPED_TRACE(on_stdin ? "standard input" : "FIFO");
+    Home home;
+    BuildHome(home, {{"FIRST", "old 1"}, {"SECOND", "old 2"}}, "");
+    std::filesystem::remove(home.list());
+    RunOptions o = OptionsFor(home);
+    o.time_limit_seconds = 30;
+    if (on_stdin) {
+      o.args = {"/dev/stdin"};
+      o.stdin_bytes = list;
+    } else {
+      MakeFifo(home.list());
+      o.fifo_feeds[home.list()] = list;
+    }
+    RunResult r = RunTool(o);
+    EXPECT_EQ(r.status, 0);
+    EXPECT_EQ(r.out, "");
+    EXPECT_EQ(r.err, PlainBanner(home.dir.path + "\\") +
+                         ReadingLine(on_stdin ? "/DEV/STDIN" : "FILEBONE.NA") +
+                         UpdatingLine() +
+                         ProgressFound("FIRST", "Piped first") +
+                         ProgressFound("SECOND", "Piped second") +
+                         SummaryLine(2));
+    EXPECT_EQ(ReadFileBytes(home.kvx()), home.index);
+    EXPECT_EQ(ReadFileBytes(home.kv()),
+              WithDescription(home.records.substr(0, 724), "Piped first") +
+                  WithDescription(home.records.substr(724), "Piped second"));
   }
 }
 
@@ -385,7 +511,7 @@ TEST(Startup, HomeDirectoryFromKavolin) {
     if (s.kavolin) o.env[s.lower_case_name ? "kavolin" : "KAVOLIN"] = *s.kavolin;
     o.cwd = cwd.path;
     RunResult r = RunTool(o);
-    EXPECT_EQ(r.status, 0);
+    EXPECT_EQ(r.status, c.failure.empty() ? 0 : 1);
     EXPECT_EQ(r.out, "");
     if (c.failure.empty()) {
       EXPECT_EQ(r.err, EmptyRun(s.home_dir));

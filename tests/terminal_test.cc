@@ -67,7 +67,7 @@ TEST(Terminal, ColoursAndClearScreen) {
   // An early end resets the colours too.
   TempDir empty;
   r = RunOnPty(empty, "xterm");
-  EXPECT_EQ(r.status, 0);
+  EXPECT_EQ(r.status, 1);
   EXPECT_EQ(r.err, banner +
                        OnPty("Using " + empty.path + "\\\n\r\r\nCannot open " +
                              empty.path + "\\AREAFILE.KVX\r\n") +

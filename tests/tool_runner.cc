@@ -2,13 +2,19 @@
 
 #include <errno.h>
 #include <fcntl.h>
+#include <linux/audit.h>
+#include <linux/filter.h>
+#include <linux/seccomp.h>
 #include <poll.h>
 #include <pty.h>
 #include <signal.h>
+#include <stddef.h>
 #include <stdlib.h>
 #include <string.h>
+#include <sys/prctl.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
+#include <sys/syscall.h>
 #include <sys/wait.h>
 #include <termios.h>
 #include <unistd.h>
@@ -31,6 +37,33 @@ std::vector<std::string> EnvStrings(const RunOptions& o) {
   return env;
 }
 
+#if defined(__x86_64__)
+constexpr uint32_t kAuditArch = AUDIT_ARCH_X86_64;
+#elif defined(__aarch64__)
+constexpr uint32_t kAuditArch = AUDIT_ARCH_AARCH64;
+#else
+constexpr uint32_t kAuditArch = 0;  // unknown: no filter
+#endif
+
+// Makes every later fdatasync of this process (and what it executes) fail
+// with `err`; other calls, and calls of another architecture, pass.
+bool FailFdatasync(int err) {
+  struct sock_filter filter[] = {
+      BPF_STMT(BPF_LD | BPF_W | BPF_ABS, offsetof(struct seccomp_data, arch)),
+      BPF_JUMP(BPF_JMP | BPF_JEQ | BPF_K, kAuditArch, 0, 3),
+      BPF_STMT(BPF_LD | BPF_W | BPF_ABS, offsetof(struct seccomp_data, nr)),
+      BPF_JUMP(BPF_JMP | BPF_JEQ | BPF_K, __NR_fdatasync, 0, 1),
+      BPF_STMT(BPF_RET | BPF_K,
+               SECCOMP_RET_ERRNO | (static_cast<uint32_t>(err) &
+                                    SECCOMP_RET_DATA)),
+      BPF_STMT(BPF_RET | BPF_K, SECCOMP_RET_ALLOW),
+  };
+  struct sock_fprog program = {
+      static_cast<unsigned short>(sizeof filter / sizeof filter[0]), filter};
+  return kAuditArch != 0 && prctl(PR_SET_NO_NEW_PRIVS, 1, 0, 0, 0) == 0 &&
+         prctl(PR_SET_SECCOMP, SECCOMP_MODE_FILTER, &program) == 0;
+}
+
 // In the child: never returns.
 [[noreturn]] void ExecTool(const RunOptions& o) {
   if (!o.cwd.empty() && chdir(o.cwd.c_str()) != 0) _exit(126);
@@ -51,6 +84,8 @@ std::vector<std::string> EnvStrings(const RunOptions& o) {
   argv.push_back(nullptr);
   for (auto& e : env) envp.push_back(e.data());
   envp.push_back(nullptr);
+  if (o.time_limit_seconds > 0) alarm(o.time_limit_seconds);  // kept by execve
+  if (o.fdatasync_errno != 0 && !FailFdatasync(o.fdatasync_errno)) _exit(125);
   execve(bin.c_str(), argv.data(), envp.data());
   _exit(127);
 }
@@ -97,35 +132,6 @@ void Drain(int out_fd, int err_fd, std::string& out, std::string& err,
   }
 }
 
-// Starts the tool with standard input on /dev/null and standard output and
-// error on fresh pipes, whose read ends are left in out_fd and err_fd (-1
-// for a stderr reader closed from the start).
-// `stderr_pipe_size`, when not 0, shrinks the stderr pipe.
-pid_t SpawnOnPipes(const RunOptions& o, int& out_fd, int& err_fd,
-                   int stderr_pipe_size = 0) {
-  int out_pipe[2], err_pipe[2];
-  if (pipe2(out_pipe, O_CLOEXEC) != 0 || pipe2(err_pipe, O_CLOEXEC) != 0)
-    throw std::runtime_error("pipe failed");
-  if (stderr_pipe_size) (void)fcntl(err_pipe[1], F_SETPIPE_SZ, stderr_pipe_size);
-  if (o.close_stderr_reader) {  // no reader at all, from the first write on
-    close(err_pipe[0]);
-    err_pipe[0] = -1;
-  }
-  pid_t pid = fork();
-  if (pid == 0) {
-    int devnull = open("/dev/null", O_RDONLY);
-    dup2(devnull, 0);
-    dup2(out_pipe[1], 1);
-    dup2(err_pipe[1], 2);
-    ExecTool(o);
-  }
-  close(out_pipe[1]);
-  close(err_pipe[1]);
-  out_fd = out_pipe[0];
-  err_fd = err_pipe[0];
-  return pid;
-}
-
 int WaitForStatus(pid_t pid) {
   int wstatus = 0;
   while (waitpid(pid, &wstatus, 0) < 0 && errno == EINTR) {
@@ -133,18 +139,110 @@ int WaitForStatus(pid_t pid) {
   return DecodeStatus(wstatus);
 }
 
+// A child process that writes `bytes` to `fd`, or, when `fifo` is not
+// empty, to that FIFO opened for writing, and exits. It holds no other
+// descriptor of the run's (`close_fds` are closed first), so the tool sees
+// the end of its input exactly when the feeder is done.
+pid_t StartFeeder(const std::string& fifo, int fd, const std::string& bytes,
+                  const std::vector<int>& close_fds) {
+  pid_t pid = fork();
+  if (pid < 0) throw std::runtime_error("fork failed");
+  if (pid != 0) return pid;
+  for (int c : close_fds)
+    if (c >= 0) close(c);
+  alarm(60);  // a FIFO nobody opens must not keep it for ever
+  if (!fifo.empty()) fd = open(fifo.c_str(), O_WRONLY);
+  if (fd < 0) _exit(1);
+  size_t done = 0;
+  while (done < bytes.size()) {
+    ssize_t n = write(fd, bytes.data() + done, bytes.size() - done);
+    if (n < 0 && errno == EINTR) continue;
+    if (n <= 0) _exit(1);
+    done += static_cast<size_t>(n);
+  }
+  _exit(0);
+}
+
+// A started tool: its process, the read ends of its standard output and
+// error (-1 for a stderr reader closed from the start), and the feeders of
+// its input.
+struct Spawned {
+  pid_t pid = -1;
+  int out_fd = -1;
+  int err_fd = -1;
+  std::vector<pid_t> feeders;
+};
+
+// Starts the tool with standard input on /dev/null (or a fed pipe) and
+// standard output and error on fresh pipes. `stderr_pipe_size`, when not 0,
+// shrinks the stderr pipe.
+Spawned SpawnOnPipes(const RunOptions& o, int stderr_pipe_size = 0) {
+  Spawned s;
+  // FIFO feeders first: forked before the pipes exist, they cannot hold them.
+  for (const auto& [path, bytes] : o.fifo_feeds)
+    s.feeders.push_back(StartFeeder(path, -1, bytes, {}));
+  int out_pipe[2], err_pipe[2], in_pipe[2] = {-1, -1};
+  if (pipe2(out_pipe, O_CLOEXEC) != 0 || pipe2(err_pipe, O_CLOEXEC) != 0 ||
+      (o.stdin_bytes && pipe2(in_pipe, O_CLOEXEC) != 0))
+    throw std::runtime_error("pipe failed");
+  if (stderr_pipe_size) (void)fcntl(err_pipe[1], F_SETPIPE_SZ, stderr_pipe_size);
+  if (o.close_stderr_reader) {  // no reader at all, from the first write on
+    close(err_pipe[0]);
+    err_pipe[0] = -1;
+  }
+  s.pid = fork();
+  if (s.pid == 0) {
+    int in = o.stdin_bytes ? in_pipe[0] : open("/dev/null", O_RDONLY);
+    dup2(in, 0);
+    dup2(out_pipe[1], 1);
+    dup2(err_pipe[1], 2);
+    ExecTool(o);
+  }
+  close(out_pipe[1]);
+  close(err_pipe[1]);
+  s.out_fd = out_pipe[0];
+  s.err_fd = err_pipe[0];
+  if (o.stdin_bytes) {
+    close(in_pipe[0]);
+    s.feeders.push_back(
+        StartFeeder("", in_pipe[1], *o.stdin_bytes, {s.out_fd, s.err_fd}));
+    close(in_pipe[1]);
+  }
+  return s;
+}
+
+// The tool's exit status, once it has ended. A feeder still running then
+// has nothing left to give: its reader is gone.
+int Finish(const Spawned& s) {
+  int status = WaitForStatus(s.pid);
+  for (pid_t feeder : s.feeders) {
+    kill(feeder, SIGKILL);
+    WaitForStatus(feeder);
+  }
+  return status;
+}
+
 }  // namespace
 
 std::string ToolPath() { return DO_ZOZE_BINARY; }
+std::string PreviewPath() { return DO_ZOZE_PREVIEW_BINARY; }
+
+bool CanFailFdatasync() {
+  pid_t pid = fork();
+  if (pid == 0)
+    _exit(FailFdatasync(EIO) && fdatasync(STDERR_FILENO) != 0 && errno == EIO
+              ? 0
+              : 1);
+  return pid > 0 && WaitForStatus(pid) == 0;
+}
 
 RunResult RunTool(const RunOptions& o) {
-  int out_fd, err_fd;
-  pid_t pid = SpawnOnPipes(o, out_fd, err_fd);
+  Spawned s = SpawnOnPipes(o);
   RunResult r;
-  Drain(out_fd, err_fd, r.out, r.err, 65536, [&](size_t) {
+  Drain(s.out_fd, s.err_fd, r.out, r.err, 65536, [&](size_t) {
     return o.close_stderr_after > 0 && r.err.size() >= o.close_stderr_after;
   });
-  r.status = WaitForStatus(pid);
+  r.status = Finish(s);
   return r;
 }
 
@@ -237,20 +335,29 @@ RunResult RunToolWithStderrOnPty(const RunOptions& o) {
 
 RunResult RunToolActingAt(const RunOptions& o, const std::string& marker,
                           const std::function<void(pid_t)>& act) {
-  int out_fd, err_fd;
   // A small pipe keeps the tool close behind the reader once it stops.
-  pid_t pid = SpawnOnPipes(o, out_fd, err_fd, 4096);
+  Spawned s = SpawnOnPipes(o, 4096);
   RunResult r;
   bool acted = false;
   // Small reads: little is taken from the pipe past the marker.
-  Drain(out_fd, err_fd, r.out, r.err, 512, [&](size_t before) {
+  Drain(s.out_fd, s.err_fd, r.out, r.err, 512, [&](size_t before) {
     size_t from = before > marker.size() ? before - marker.size() : 0;
     if (!acted && r.err.find(marker, from) != std::string::npos) {
       acted = true;
-      act(pid);
+      act(s.pid);
     }
     return false;
   });
-  r.status = WaitForStatus(pid);
+  r.status = Finish(s);
+  return r;
+}
+
+RunResult RunToolActingOnStart(const RunOptions& o,
+                               const std::function<void(pid_t)>& act) {
+  Spawned s = SpawnOnPipes(o);
+  act(s.pid);
+  RunResult r;
+  Drain(s.out_fd, s.err_fd, r.out, r.err, 65536, [](size_t) { return false; });
+  r.status = Finish(s);
   return r;
 }

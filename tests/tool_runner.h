@@ -33,7 +33,25 @@ struct RunOptions {
   std::string binary;
   // Standard descriptors (0, 1, 2) the tool is started without.
   std::vector<int> closed_fds;
+  // Standard input: a pipe that a feeder process fills with these bytes and
+  // then closes, as `zcat list.gz | do_zoze /dev/stdin` does. Unset:
+  // /dev/null. RunTool and RunToolActingAt only.
+  std::optional<std::string> stdin_bytes;
+  // FIFOs (path to bytes, each FIFO made by the test) that a feeder process
+  // opens for writing, fills with the bytes and closes while the tool runs.
+  // RunTool and RunToolActingAt only.
+  std::map<std::string, std::string> fifo_feeds;
+  // When > 0, the tool is killed by SIGALRM (status 142) once it has run
+  // this many seconds, so a run that would hang fails instead.
+  unsigned time_limit_seconds = 0;
+  // When not 0, every fdatasync the tool makes fails with this errno (a
+  // seccomp filter installed just before the tool starts); see
+  // CanFailFdatasync.
+  int fdatasync_errno = 0;
 };
+
+// Whether fdatasync_errno works on this machine.
+bool CanFailFdatasync();
 
 struct RunResult {
   int status = -1;       // exit status; 128 + n when killed by signal n
@@ -43,6 +61,8 @@ struct RunResult {
 
 // The path of the do_zoze binary under test.
 std::string ToolPath();
+// The path of the do_zoze_preview binary under test.
+std::string PreviewPath();
 
 RunResult RunTool(const RunOptions& options);
 
@@ -63,5 +83,10 @@ RunResult RunToolWithStderrOnPty(const RunOptions& options);
 // `act` is not called when the run ends without showing the marker.
 RunResult RunToolActingAt(const RunOptions& options, const std::string& marker,
                           const std::function<void(pid_t)>& act);
+
+// Runs like RunTool, calling `act` with the tool's process id as soon as it
+// is started, before anything is read from it.
+RunResult RunToolActingOnStart(const RunOptions& options,
+                               const std::function<void(pid_t)>& act);
 
 #endif  // DO_ZOZE_TESTS_TOOL_RUNNER_H_

@@ -74,15 +74,15 @@ std::vector<std::string> LaunchCommand(const std::string& binary) {
   return command;
 }
 
-InstalledFiles InstalledUnder(const std::string& prefix) {
-  InstalledFiles f;
-  if (kWindows) {
-    f.tool = prefix + "/do_zoze.exe";
-    f.manual = prefix + "/do_zoze.txt";
-    f.manual_is_source = false;
-  } else {
-    f.tool = prefix + "/bin/do_zoze";
-    f.manual = prefix + "/share/man/man1/do_zoze.1";
-  }
-  return f;
+std::string InstalledProgram(const std::string& prefix,
+                             const std::string& name) {
+  return kWindows ? prefix + "/" + name + ".exe" : prefix + "/bin/" + name;
 }
+
+std::string InstalledManualPage(const std::string& prefix,
+                                const std::string& name) {
+  return kWindows ? prefix + "/" + name + ".txt"
+                  : prefix + "/share/man/man1/" + name + ".1";
+}
+
+bool ManualPagesInstalledAsSource() { return !kWindows; }

@@ -43,13 +43,12 @@ bool EnvironmentNamesIgnoreCase();
 // launcher the build gave (Wine), anything else as it is.
 std::vector<std::string> LaunchCommand(const std::string& binary);
 
-// Where an install under `prefix` puts the tool and its manual page, and
-// whether the page is installed as its source (else as formatted text).
-struct InstalledFiles {
-  std::string tool;
-  std::string manual;
-  bool manual_is_source = true;
-};
-InstalledFiles InstalledUnder(const std::string& prefix);
+// Where an install under `prefix` puts the program `name` and its manual
+// page. The page is installed as its source on Linux, and as formatted text
+// on Windows, which has no man.
+std::string InstalledProgram(const std::string& prefix, const std::string& name);
+std::string InstalledManualPage(const std::string& prefix,
+                                const std::string& name);
+bool ManualPagesInstalledAsSource();
 
 #endif  // DO_ZOZE_TESTS_TOOL_SYSTEM_H_

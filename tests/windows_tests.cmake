@@ -15,7 +15,7 @@ add_executable(zoze_unit_tests
 )
 target_link_libraries(zoze_unit_tests PRIVATE zoze_tool zoze_test_files GTest::gtest_main)
 
-foreach(program do_zoze)
+foreach(program do_zoze do_zoze_preview)
   add_test(NAME imports.${program}
     COMMAND ${CMAKE_COMMAND} -D OBJDUMP=${CMAKE_OBJDUMP}
             -D PROGRAM=$<TARGET_FILE:${program}>

@@ -44,10 +44,14 @@ AreaIndexEntry IndexEntry(uint16_t i) {
   return DecodeIndexEntry(IndexTable + (i - 1) * kIndexEntrySize);
 }
 
-void ReadAreaRecord(uint16_t i) {
-  uint8_t bytes[kAreaRecordSize];
+void ReadAreaRecordBytes(uint16_t i, uint8_t (&bytes)[kAreaRecordSize]) {
   BlockSeek(AreaRecordFile, IndexEntry(i).Offset);
   BlockReadExact(AreaRecordFile, bytes, sizeof bytes);
+}
+
+void ReadAreaRecord(uint16_t i) {
+  uint8_t bytes[kAreaRecordSize];
+  ReadAreaRecordBytes(i, bytes);
   DecodeAreaRecord(RecordBuffer, bytes);
 }
 

@@ -50,6 +50,8 @@ AreaIndexEntry IndexEntry(uint16_t i);
 // Reads entry i's 724-byte record from its Offset into RecordBuffer
 // (error 100 when the file ends first).
 void ReadAreaRecord(uint16_t i);
+// The same read, leaving the record's bytes as they stand in the file.
+void ReadAreaRecordBytes(uint16_t i, uint8_t (&bytes)[kAreaRecordSize]);
 // Writes RecordBuffer back at entry i's Offset (error 101 when the disk is
 // full).
 void WriteAreaRecord(uint16_t i);

@@ -8,13 +8,30 @@
 #ifndef DO_ZOZE_TOOL_AREA_LIST_READER_H_
 #define DO_ZOZE_TOOL_AREA_LIST_READER_H_
 
+#include <cstdint>
+
 #include "text/short_string.h"
 
 // The line in hand; the update pass later leaves a found description here.
 extern Str255 LineBuffer;
 
-// Creates the description list, writes the status line and reads the whole
-// list file (the program run's ListFile) into it.
+// What the reader tells its caller about the lines it meets. Lines are
+// numbered from 1 in the order they are read, comments and blank lines
+// included. Either hook may be null.
+struct ListLineHooks {
+  // A line of one to five words, as read (at most its first 255 bytes).
+  void (*invalid_line)(uint64_t number, const Str255& line) = nullptr;
+  // An area line, with the item the list keeps for it.
+  void (*area_line)(uint64_t number, const Str255& item) = nullptr;
+};
+
+// Reads the whole list file (the program run's ListFile) into the
+// description list, which ListInit has created, and tells `hooks` about
+// each invalid line and each area line. Writes nothing itself.
+void ReadListLines(const ListLineHooks& hooks);
+
+// do_zoze's reading: creates the description list, writes the status line,
+// and reads the list file with each invalid line shown on the console.
 void ReadAreaList();
 
 #endif  // DO_ZOZE_TOOL_AREA_LIST_READER_H_

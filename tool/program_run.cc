@@ -5,10 +5,9 @@
 #include "platform/console.h"
 #include "platform/environment.h"
 #include "platform/fatal_error.h"
-#include "platform/memory.h"
-#include "text/words.h"
 #include "tool/area_files.h"
 #include "tool/area_list_reader.h"
+#include "tool/run_start.h"
 #include "tool/run_state.h"
 #include "tool/update_pass.h"
 
@@ -21,15 +20,6 @@ constexpr uint8_t kNormal = 7;
 constexpr uint8_t kYellow = 14;
 constexpr uint8_t kLightCyan = 11;
 
-constexpr const char* kIndexName = "AREAFILE.KVX";
-constexpr const char* kRecordName = "AREAFILE.KV";
-constexpr const char* kDefaultList = "FILEBONE.NA";
-
-[[noreturn]] void EndWith(std::string_view message) {
-  WriteLn(message);
-  EndRun(0);
-}
-
 void ShowBanner() {
   TextAttr(kNormal);
   ClearScreen();
@@ -40,44 +30,17 @@ void ShowBanner() {
   TextAttr(kNormal);
 }
 
-void FindHomeDir() {
-  HomeDir = ShortString<80>(GetEnv("KAVOLIN"));
-  if (!HomeDir.empty() && RightPart(1, HomeDir) != "\\")
-    HomeDir = HomeDir + "\\";
-  if (!HomeDir.empty()) WriteLn((("Using " + HomeDir) + "\n\r").view());
-}
-
-// The name behind HomeDir, whole: names are never cut.
-std::string InHome(std::string_view name) {
-  return std::string(HomeDir.view()) + std::string(name);
-}
-
-void OpenAreaFile(BlockFile& file, const char* name) {
-  if (BlockOpen(file, InHome(name), name) != 0)
-    EndWith(("Cannot open " + HomeDir + name).view());
-}
-
-void OpenListFile() {
-  bool named = ArgCount() >= 1;
-  std::string_view name = named ? Arg(1) : kDefaultList;
-  if (TextOpen(ListFile, name, "area list") == 0) return;
-  if (TextOpen(ListFile, InHome(name), "area list") == 0) return;
-  if (named)
-    EndWith(("Cannot find " + StrUpper(Str255(name)) + " file").view());
-  EndWith("Cannot find FILEBONE.NA file");
-}
-
 }  // namespace
 
 void RunProgram() {
   ShowBanner();
   FindHomeDir();
-  OpenAreaFile(AreaIndexFile, kIndexName);
-  OpenAreaFile(AreaRecordFile, kRecordName);
-  OpenListFile();
-  if (MaxAvail() < static_cast<int32_t>(kIndexTableSize))
-    EndWith("Not enough memory left for area index");
-  IndexTable = static_cast<uint8_t*>(Allocate(kIndexTableSize, "area index"));
+  if (!HomeDir.empty()) WriteLn((("Using " + HomeDir) + "\n\r").view());
+  RunFiles files;
+  files.access = AreaFileAccess::kUpdate;
+  files.list_named = ArgCount() >= 1;
+  files.list_name = Arg(1);
+  OpenRunFiles(files);
 
   LoadAreaIndex();
   ReadAreaList();

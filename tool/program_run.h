@@ -3,7 +3,7 @@
 // pass, in that order.
 //
 // Every end it takes itself (a file that cannot be opened or found, too
-// little memory) writes one line and ends the run with status 0, before any
+// little memory) writes one line and ends the run with status 1, before any
 // file has been written. From the allocation on, the run either completes or
 // ends through the error report.
 #ifndef DO_ZOZE_TOOL_PROGRAM_RUN_H_

@@ -91,11 +91,17 @@ bool FindDescription(const Str255& tag) {
   for (uint32_t p = 1; p <= ListCount; ++p) {
     Str255 s = ListGet(static_cast<uint16_t>(p));
     if (FirstWordIs(s, key)) {
-      LineBuffer = ExtractWords(2, static_cast<uint8_t>(WordCount(s) - 1), s);
+      LineBuffer = ItemDescription(s);
       return true;
     }
   }
   return false;
+}
+
+Str255 ItemKey(const Str255& item) { return ExtractWords(1, 1, StrUpper(item)); }
+
+Str255 ItemDescription(const Str255& item) {
+  return ExtractWords(2, static_cast<uint8_t>(WordCount(item) - 1), item);
 }
 
 void UpdateAreaDescriptions() {
@@ -115,6 +121,8 @@ void UpdateAreaDescriptions() {
     }
     Write(blank_line.view());
   }
+  // The count must not claim rewrites that a later write-back could lose.
+  if (ChangedCount > 0) BlockFlush(AreaRecordFile);
   Write("\xFE ");
   WriteNumber(ChangedCount);
   WriteLn(" FILEBONE areas found and changed");

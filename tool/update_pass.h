@@ -12,7 +12,8 @@
 extern uint16_t ChangedCount;
 
 // The whole pass: progress lines, rewrites, the summary line; then closes
-// AREAFILE.KV and releases the description list.
+// AREAFILE.KV and releases the description list. When any record was
+// rewritten, AREAFILE.KV is flushed to its storage before the summary line.
 void UpdateAreaDescriptions();
 
 // True when some item's first word, upper-cased, equals the tag upper-cased
@@ -20,5 +21,12 @@ void UpdateAreaDescriptions();
 // holds its description (the item from its second word on). On false,
 // LineBuffer is left as it was.
 bool FindDescription(const Str255& tag);
+
+// What FindDescription compares with the upper-cased tag: the item's first
+// word, upper-cased (ExtractWords(1, 1, StrUpper(item))).
+Str255 ItemKey(const Str255& item);
+// What FindDescription leaves in LineBuffer for a matching item: the item
+// from its second word on, as stored.
+Str255 ItemDescription(const Str255& item);
 
 #endif  // DO_ZOZE_TOOL_UPDATE_PASS_H_

@@ -1,0 +1,26 @@
+#include "platform/standard_output.h"
+
+#include <string>
+
+#include "platform/file_io.h"
+
+namespace {
+
+constexpr size_t kWriteSize = 64 * 1024;
+constexpr const char* kLabel = "standard output";
+
+std::string g_pending;
+
+}  // namespace
+
+void OutWrite(std::string_view bytes) {
+  g_pending.append(bytes);
+  if (g_pending.size() >= kWriteSize) OutFlush();
+}
+
+void OutFlush() {
+  if (g_pending.empty()) return;
+  FileWriteAll(StandardOutputFile(), g_pending.data(), g_pending.size(),
+               kLabel);
+  g_pending.clear();
+}

@@ -1,0 +1,18 @@
+// Standard output, for a program whose report goes there.
+//
+// Text is collected and handed to the system in large writes: by OutFlush,
+// and whenever the collection grows large. A run that ends without OutFlush
+// writes nothing of what is still collected. A failed write ends the run
+// through the error report, naming "standard output": error 101 for a full
+// disk, else the system's number (a closed pipe is EPIPE, 32, on POSIX).
+#ifndef DO_ZOZE_PLATFORM_STANDARD_OUTPUT_H_
+#define DO_ZOZE_PLATFORM_STANDARD_OUTPUT_H_
+
+#include <string_view>
+
+// Adds `bytes`, as they are: no glyphs, no line ends of its own.
+void OutWrite(std::string_view bytes);
+// Writes everything collected so far.
+void OutFlush();
+
+#endif  // DO_ZOZE_PLATFORM_STANDARD_OUTPUT_H_

@@ -1,0 +1,433 @@
+// The preview as a user sees it: its report and its --tsv lines, its
+// options and its ends, that it changes nothing, and that what it calls
+// changed is exactly what a following do_zoze run changes.
+#include <errno.h>
+#include <fcntl.h>
+#include <signal.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <map>
+#include <string>
+#include <vector>
+
+#include "tests/area_fixtures.h"
+#include "tests/tool_runner.h"
+
+namespace {
+
+std::string Line(const std::string& tag, const std::string& description) {
+  return "Area " + tag + " 0 ! " + description + "\r\n";
+}
+
+RunResult RunPreview(const Home& home, std::vector<std::string> args = {}) {
+  RunOptions o = OptionsFor(home);
+  o.binary = PreviewPath();
+  o.args = std::move(args);
+  return RunTool(o);
+}
+
+const std::string kFiftyFive =
+    "Fifty-five characters here, five more than records hold";
+
+// A home with one area of every kind the report tells apart. The index has
+// an eighth entry, "changed", that shares CHANGED's record, so that it sees
+// the record as CHANGED's rewrite leaves it.
+void BuildReportHome(Home& home) {
+  BuildHome(home,
+            {{"CHANGED", "Old text"},
+             {"same.case", "Kept as it is"},
+             {"ABSENT", "Not in the list"},
+             {"LONG", kFiftyFive.substr(0, 50)},
+             {"CTRL", "bel\abs\blf\ncr\resc\x1b"},
+             {"SHORTER", "A long old description"},
+             {"REPEAT", "First one"}},
+            "% Comment line\r\n" +                              // 1
+                Line("CHANGED", "New text") +                   // 2
+                Line("SAME.CASE", "Kept as it is") +            // 3
+                "Area NET.NEWS 0 !\r\n"                         // 4
+                "\r\n" +                                        // 5
+                Line("LONG", kFiftyFive) +                      // 6
+                Line("CTRL", "tab\there back\\slash") +         // 7
+                Line("SHORTER", "A long") +                     // 8
+                Line("REPEAT", "First one") +                       // 9
+                Line("NEW.AREA", "Not carried by the manager") +  // 10
+                Line("repeat", "Second one") +                      // 11
+                Line("CHANGED", "Loses too") +                  // 12
+                "  one two\a\n" +                               // 13
+                Line("other.new", "Also not carried"));         // 14
+  home.index += IndexEntryBytes("changed", 0);
+  WriteFileBytes(home.kvx(), home.index);
+}
+
+TEST(Preview, ReportShowsEntriesSkippedLinesListOnlyAreasAndCounts) {
+  Home home;
+  BuildReportHome(home);
+  RunResult r = RunPreview(home);
+  EXPECT_EQ(r.status, 0);
+  EXPECT_EQ(r.err, "");  // no banner, no progress
+  EXPECT_EQ(r.out,
+            "changed CHANGED: Old text -> New text\n"
+            "same same.case: Kept as it is\n"
+            "absent ABSENT\n"
+            "same LONG: " + kFiftyFive.substr(0, 50) + "\n"
+            "changed CTRL: bel\u2022bs\u25D8lf\u25D9cr\u266Aesc\u2190 -> "
+            "tab\u25CBhere back\\slash\n"
+            "changed SHORTER: A long old description -> A long\n"
+            "same REPEAT: First one\n"
+            "same changed: New text\n"
+            "invalid line 4: Area NET.NEWS 0 !\n"
+            "repeated line 11 (line 9 wins): repeat: Second one\n"
+            "repeated line 12 (line 2 wins): CHANGED: Loses too\n"
+            "invalid line 13:   one two\u2022\n"
+            "list-only NEW.AREA: Not carried by the manager\n"
+            "list-only other.new: Also not carried\n"
+            "summary: 3 changed, 4 same, 1 absent, 2 list-only, "
+            "2 invalid lines\n");
+}
+
+TEST(Preview, TsvHasTheEntriesAloneWithEscapes) {
+  Home home;
+  BuildReportHome(home);
+  RunResult r = RunPreview(home, {"--tsv"});
+  EXPECT_EQ(r.status, 0);
+  EXPECT_EQ(r.err, "");
+  EXPECT_EQ(r.out,
+            "changed\tCHANGED\tOld text\tNew text\n"
+            "same\tsame.case\tKept as it is\tKept as it is\n"
+            "absent\tABSENT\tNot in the list\t\n"
+            "same\tLONG\t" + kFiftyFive.substr(0, 50) + "\t" +
+                kFiftyFive.substr(0, 50) + "\n"
+            "changed\tCTRL\tbel\u2022bs\u25D8lf\\ncr\\resc\u2190\t"
+            "tab\\there back\\\\slash\n"
+            "changed\tSHORTER\tA long old description\tA long\n"
+            "same\tREPEAT\tFirst one\tFirst one\n"
+            "same\tchanged\tNew text\tNew text\n");
+}
+
+// A record shared by two entries: the later one reads it as the earlier
+// one's rewrite leaves it, in the preview as in the run.
+TEST(Preview, SharedRecordIsJudgedAsTheEarlierRewriteLeavesIt) {
+  Home home;
+  BuildHome(home, {{"ONE", "Old one"}, {"TWO", "Two as is"}},
+            Line("ONE", "New one") + Line("TWO", "Two as is") +
+                Line("THREE", "Three new") + Line("FOUR", "Three new"));
+  home.index += IndexEntryBytes("THREE", 724) + IndexEntryBytes("FOUR", 724);
+  WriteFileBytes(home.kvx(), home.index);
+  RunResult r = RunPreview(home, {"--tsv"});
+  EXPECT_EQ(r.status, 0);
+  EXPECT_EQ(r.out,
+            "changed\tONE\tOld one\tNew one\n"
+            "same\tTWO\tTwo as is\tTwo as is\n"
+            "changed\tTHREE\tTwo as is\tThree new\n"
+            "same\tFOUR\tThree new\tThree new\n");
+
+  RunResult run = RunTool(OptionsFor(home));
+  EXPECT_EQ(run.status, 0);
+  const std::string kv = ReadFileBytes(home.kv());
+  EXPECT_EQ(kv.substr(0, 724), WithDescription(home.records.substr(0, 724),
+                                               "New one"));
+  EXPECT_EQ(kv.substr(724), WithDescription(home.records.substr(724),
+                                            "Three new"));
+
+  // Records that overlap: BETA's, 30 bytes into ALPHA's, has its length
+  // byte on ALPHA's 30th character and its text right behind. ALPHA's new
+  // description gives BETA the one it has in the list.
+  Home overlap;
+  const std::string alpha = "Head " + std::string(24, 'p') + "" +
+                            "Beta  words";
+  BuildHome(overlap, {{"ALPHA", "Old alpha"}, {"UNUSED", "x"}},
+            Line("ALPHA", alpha) + Line("BETA", "Beta  words"));
+  overlap.index = IndexEntryBytes("ALPHA", 0) + IndexEntryBytes("BETA", 30);
+  WriteFileBytes(overlap.kvx(), overlap.index);
+  r = RunPreview(overlap, {"--tsv"});
+  EXPECT_EQ(r.status, 0);
+  EXPECT_EQ(r.out.rfind("changed\tALPHA\t", 0), 0u);
+  EXPECT_NE(r.out.find("\nsame\tBETA\t"), std::string::npos) << r.out;
+  EXPECT_EQ(RunTool(OptionsFor(overlap)).status, 0);
+  EXPECT_EQ(ReadFileBytes(overlap.kv()),
+            WithDescription(overlap.records, alpha));
+}
+
+struct FileState {
+  std::string bytes;
+  struct timespec mtime;
+};
+
+FileState StateOf(const std::string& path) {
+  struct stat st;
+  EXPECT_EQ(stat(path.c_str(), &st), 0) << path;
+  return {ReadFileBytes(path), st.st_mtim};
+}
+
+void ExpectUnchanged(const std::string& path, const FileState& before) {
+  SCOPED_TRACE(path);
+  FileState now = StateOf(path);
+  EXPECT_TRUE(now.bytes == before.bytes);
+  EXPECT_EQ(now.mtime.tv_sec, before.mtime.tv_sec);
+  EXPECT_EQ(now.mtime.tv_nsec, before.mtime.tv_nsec);
+}
+
+// Back-dates a file, so that any write to it would show in its time.
+void SetOldTime(const std::string& path) {
+  struct timespec times[2] = {{946684800, 123456789}, {946684800, 123456789}};
+  ASSERT_EQ(utimensat(AT_FDCWD, path.c_str(), times, 0), 0) << path;
+}
+
+// The status word of each --tsv line, in index order.
+std::vector<std::string> Statuses(const std::string& tsv) {
+  std::vector<std::string> statuses;
+  size_t start = 0;
+  while (start < tsv.size()) {
+    size_t end = tsv.find('\n', start);
+    statuses.push_back(tsv.substr(start, tsv.find('\t', start) - start));
+    start = end + 1;
+  }
+  return statuses;
+}
+
+TEST(Preview, ChangedIsExactlyWhatTheFollowingRunChanges) {
+  Home home;
+  BuildReportHome(home);
+  // LONG's length byte says 51, beyond the field: its text reads as the
+  // list's first 50 characters, but the run writes the length 50.
+  home.records[3 * 724 + 24] = 51;
+  WriteFileBytes(home.kv(), home.records);
+  SetOldTime(home.kvx());
+  SetOldTime(home.kv());
+  const FileState index = StateOf(home.kvx()), records = StateOf(home.kv());
+
+  RunResult report = RunPreview(home);
+  RunResult tsv = RunPreview(home, {"--tsv"});
+  ASSERT_EQ(report.status, 0);
+  ASSERT_EQ(tsv.status, 0);
+  ExpectUnchanged(home.kvx(), index);
+  ExpectUnchanged(home.kv(), records);
+
+  // Entry k's record is at offset 724 k, but for the last entry, which
+  // shares the first record.
+  const std::vector<std::string> statuses = Statuses(tsv.out);
+  ASSERT_EQ(statuses.size(), 8u);
+  EXPECT_EQ(statuses[3], "changed");
+  std::map<size_t, bool> called_changed;  // record number -> any entry
+  int found = 0;
+  for (size_t k = 0; k < statuses.size(); ++k) {
+    const size_t record = k < 7 ? k : 0;
+    called_changed[record] |= statuses[k] == "changed";
+    found += statuses[k] != "absent";
+  }
+
+  RunResult run = RunTool(OptionsFor(home));
+  ASSERT_EQ(run.status, 0);
+  EXPECT_NE(run.err.find(SummaryLine(found)), std::string::npos);
+  const std::string after = ReadFileBytes(home.kv());
+  ASSERT_EQ(after.size(), home.records.size());
+  for (const auto& [record, changed] : called_changed) {
+    SCOPED_TRACE("record " + std::to_string(record));
+    EXPECT_EQ(after.compare(record * 724, 724, home.records, record * 724,
+                            724) != 0,
+              changed);
+  }
+
+  RunResult again = RunPreview(home, {"--tsv"});
+  EXPECT_EQ(again.status, 0);
+  for (const std::string& status : Statuses(again.out))
+    EXPECT_NE(status, "changed");
+  EXPECT_NE(RunPreview(home).out.find("summary: 0 changed, 7 same,"),
+            std::string::npos);
+}
+
+TEST(Preview, ReadOnlyAreaFilesAreFine) {
+  Home home;
+  BuildHome(home, {{"AREA", "Old"}}, Line("AREA", "New text"));
+  ASSERT_EQ(chmod(home.kvx().c_str(), 0444), 0);
+  ASSERT_EQ(chmod(home.kv().c_str(), 0444), 0);
+  ASSERT_EQ(chmod(home.list().c_str(), 0444), 0);
+  RunResult r = RunPreview(home, {"--tsv"});
+  EXPECT_EQ(r.status, 0);
+  EXPECT_EQ(r.err, "");
+  EXPECT_EQ(r.out, "changed\tAREA\tOld\tNew text\n");
+}
+
+TEST(Preview, Options) {
+  const std::string hint = "; do_zoze_preview --help shows the usage\r\n";
+  struct Case {
+    const char* name;
+    std::vector<std::string> args;
+    int status;
+    std::function<void(const RunResult&)> check;
+  } cases[] = {
+      {"-h", {"-h"}, 0,
+       [](const RunResult& r) {
+         EXPECT_EQ(r.out.rfind("Usage: do_zoze_preview [--tsv] [--] "
+                               "[LIST-FILE]\n", 0),
+                   0u);
+         EXPECT_EQ(r.err, "");
+       }},
+      {"--help, before an unknown option", {"--help", "-x"}, 0,
+       [](const RunResult& r) {
+         EXPECT_EQ(r.out.rfind("Usage: ", 0), 0u);
+         EXPECT_EQ(r.err, "");
+       }},
+      {"--version", {"--version"}, 0,
+       [](const RunResult& r) {
+         EXPECT_EQ(r.out, "do_zoze_preview " DO_ZOZE_VERSION "\n");
+         EXPECT_EQ(r.err, "");
+       }},
+      {"unknown short option", {"-x"}, 2,
+       [&](const RunResult& r) {
+         EXPECT_EQ(r.out, "");
+         EXPECT_EQ(r.err, "do_zoze_preview: unknown option '-x'" + hint);
+       }},
+      {"unknown long option after --tsv", {"--tsv", "--all"}, 2,
+       [&](const RunResult& r) {
+         EXPECT_EQ(r.out, "");
+         EXPECT_EQ(r.err, "do_zoze_preview: unknown option '--all'" + hint);
+       }},
+      {"an option after the list's name", {"FILEBONE.NA", "--tsv"}, 2,
+       [&](const RunResult& r) {
+         EXPECT_EQ(r.out, "");
+         EXPECT_EQ(r.err,
+                   "do_zoze_preview: unexpected '--tsv' after the list "
+                   "file's name" + hint);
+       }},
+      {"-- makes the next argument the list's name", {"--tsv", "--", "--tsv"},
+       0,
+       [](const RunResult& r) {
+         EXPECT_EQ(r.out, "changed\tAREA\tOld\tFrom the list named --tsv\n");
+         EXPECT_EQ(r.err, "");
+       }},
+      {"the list's name alone", {"FILEBONE.NA"}, 0,
+       [](const RunResult& r) {
+         EXPECT_EQ(r.out.rfind("changed AREA: Old -> From FILEBONE.NA\n", 0),
+                   0u);
+       }},
+  };
+  Home home;
+  BuildHome(home, {{"AREA", "Old"}}, Line("AREA", "From FILEBONE.NA"));
+  WriteFileBytes(home.dir / "--tsv", Line("AREA", "From the list named --tsv"));
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    RunResult r = RunPreview(home, c.args);
+    EXPECT_EQ(r.status, c.status);
+    c.check(r);
+  }
+  EXPECT_EQ(ReadFileBytes(home.kv()), home.records);
+}
+
+// do_zoze's orderly ends, with its messages and in its order, on standard
+// error alone and with status 1.
+TEST(Preview, OrderlyEndsHaveStatusOne) {
+  struct Case {
+    const char* name;
+    std::function<void(const std::string& home)> prepare;
+    std::vector<std::string> args;
+    std::string message;  // "%" stands for the home directory
+  } cases[] = {
+      {"nothing there", [](const std::string&) {}, {},
+       "Cannot open %AREAFILE.KVX"},
+      {"record file missing",
+       [](const std::string& h) {
+         WriteFileBytes(h + "AREAFILE.KVX", "");
+         WriteFileBytes(h + "FILEBONE.NA", "");
+       },
+       {}, "Cannot open %AREAFILE.KV"},
+      {"index is a directory",
+       [](const std::string& h) {
+         ASSERT_EQ(mkdir((h + "AREAFILE.KVX").c_str(), 0755), 0);
+         WriteFileBytes(h + "AREAFILE.KV", "");
+       },
+       {}, "Cannot open %AREAFILE.KVX"},
+      {"default list missing",
+       [](const std::string& h) {
+         WriteFileBytes(h + "AREAFILE.KVX", "");
+         WriteFileBytes(h + "AREAFILE.KV", "");
+       },
+       {}, "Cannot find FILEBONE.NA file"},
+      {"named list missing, after an option",
+       [](const std::string& h) {
+         WriteFileBytes(h + "AREAFILE.KVX", "");
+         WriteFileBytes(h + "AREAFILE.KV", "");
+         WriteFileBytes(h + "FILEBONE.NA", "");
+       },
+       {"--tsv", "new.na"}, "Cannot find NEW.NA file"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    TempDir home, cwd;
+    c.prepare(home.path + "/");
+    RunOptions o;
+    o.binary = PreviewPath();
+    o.env["KAVOLIN"] = home.path;
+    o.cwd = cwd.path;
+    o.args = c.args;
+    std::string message = c.message;
+    if (size_t at = message.find('%'); at != std::string::npos)
+      message.replace(at, 1, home.path + "\\");
+    RunResult r = RunTool(o);
+    EXPECT_EQ(r.status, 1);
+    EXPECT_EQ(r.out, "");
+    EXPECT_EQ(r.err, message + "\r\n");
+  }
+}
+
+// A fault ends the preview with do_zoze's number and report, and with no
+// part of the report: the files are read to their end before it starts.
+TEST(Preview, FatalErrorsAreDoZozesAndComeAlone) {
+  Home home;
+  BuildHome(home, {{"FIRST", "Old"}, {"SECOND", "Old"}},
+            Line("FIRST", "New") + Line("SECOND", "New"));
+  home.index += IndexEntryBytes("BEYOND", 2 * 724 - 100);
+  WriteFileBytes(home.kvx(), home.index);
+
+  RunResult preview = RunPreview(home);
+  EXPECT_EQ(preview.status, 100);
+  EXPECT_EQ(preview.out, "Error 100 at read AREAFILE.KV.\r\n");
+  EXPECT_EQ(preview.err, "");
+  EXPECT_EQ(ReadFileBytes(home.kv()), home.records);
+  RunResult run = RunTool(OptionsFor(home));
+  EXPECT_EQ(run.status, preview.status);
+  EXPECT_EQ(run.out, preview.out);
+
+  // Standard output closed: the report cannot be written.
+  Home small;
+  BuildHome(small, {{"AREA", "Old"}}, Line("AREA", "New"));
+  RunOptions o = OptionsFor(small);
+  o.binary = PreviewPath();
+  o.closed_fds = {1};
+  EXPECT_EQ(RunTool(o).status, EBADF);
+}
+
+// Ctrl-C while the preview waits for its list on a pipe: it ends at the next
+// line, as do_zoze would, with no report.
+TEST(Preview, BreakEndsTheRunWithoutAReport) {
+  Home home;
+  BuildHome(home, {{"AREA", "Old"}}, "");
+  ASSERT_EQ(unlink(home.list().c_str()), 0);
+  ASSERT_EQ(mkfifo(home.list().c_str(), 0600), 0);
+  RunOptions o = OptionsFor(home);
+  o.binary = PreviewPath();
+  RunResult r = RunToolActingOnStart(o, [&](pid_t pid) {
+    // The FIFO opens for writing once the preview has opened it to read,
+    // that is, after its start-up.
+    int fd = -1;
+    for (int tries = 0; fd < 0 && tries < 10000; ++tries) {
+      fd = open(home.list().c_str(), O_WRONLY | O_NONBLOCK);
+      if (fd < 0) usleep(1000);
+    }
+    ASSERT_GE(fd, 0);
+    ASSERT_EQ(kill(pid, SIGINT), 0);
+    const std::string line = Line("AREA", "New text");
+    EXPECT_EQ(write(fd, line.data(), line.size()),
+              static_cast<ssize_t>(line.size()));
+    close(fd);
+  });
+  EXPECT_EQ(r.status, 255);
+  EXPECT_EQ(r.out, "");
+  EXPECT_EQ(r.err, "^C\r\n");
+}
+
+}  // namespace

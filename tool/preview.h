@@ -1,0 +1,18 @@
+// The preview: what a do_zoze run on the same home and list would change,
+// worked out with do_zoze's own start-up, index loader, list reader and
+// lookup, and shown on standard output without changing anything.
+//
+// The area files are opened for reading only, so read-only files are fine;
+// nothing is written to any file, and nothing goes to the console but the
+// orderly ends' lines (status 1). Every file is read to its end before the
+// first byte of the report is written, so a run that fails on a file shows
+// nothing but the error report.
+#ifndef DO_ZOZE_TOOL_PREVIEW_H_
+#define DO_ZOZE_TOOL_PREVIEW_H_
+
+#include "tool/preview_options.h"
+
+// The whole preview; ends the run with status 0 when the report is out.
+[[noreturn]] void RunPreview(const PreviewOptions& options);
+
+#endif  // DO_ZOZE_TOOL_PREVIEW_H_

@@ -1,0 +1,46 @@
+// The lines of the preview's report, as UTF-8 text for standard output.
+//
+// Every byte that comes from a file is shown as its code page 437 glyph, the
+// line controls too (BEL as •, BS as ◘, LF as ◙, CR as ♪), so that each
+// line stays one line and nothing reaches a terminal as a control sequence.
+// Lines end in LF.
+//
+//   changed TAG: OLD -> NEW             one line per index entry, in index
+//   same TAG: DESC                      order (NEW as it would be stored)
+//   absent TAG
+//   invalid line N: LINE                list lines that are skipped or lose,
+//   repeated line N (line M wins): TAG: DESC       in line order
+//   list-only TAG: DESC                 list areas no index entry has
+//   summary: C changed, S same, A absent, L list-only, I invalid lines
+//
+// With --tsv, the entries alone: STATUS TAB TAG TAB OLD TAB NEW LF, NEW empty
+// for absent; in the fields TAB, CR, LF and backslash are \t, \r, \n and \\.
+#ifndef DO_ZOZE_TOOL_PREVIEW_REPORT_H_
+#define DO_ZOZE_TOOL_PREVIEW_REPORT_H_
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+enum class EntryStatus { kChanged, kSame, kAbsent };
+
+struct ReportCounts {
+  uint64_t changed = 0, same = 0, absent = 0, list_only = 0, invalid = 0;
+};
+
+std::string EntryLine(EntryStatus status, std::string_view tag,
+                      std::string_view old_description,
+                      std::string_view new_description);
+std::string EntryTsvLine(EntryStatus status, std::string_view tag,
+                         std::string_view old_description,
+                         std::string_view new_description);
+std::string InvalidLine(uint64_t number, std::string_view line);
+std::string RepeatedLine(uint64_t number, uint64_t winner,
+                         std::string_view tag, std::string_view description);
+std::string ListOnlyLine(std::string_view tag, std::string_view description);
+std::string CountsLine(const ReportCounts& counts);
+
+// A field of a --tsv line: glyphs, with the four escapes.
+std::string TsvField(std::string_view bytes);
+
+#endif  // DO_ZOZE_TOOL_PREVIEW_REPORT_H_

@@ -1,0 +1,64 @@
+#include "tool/run_start.h"
+
+#include <string>
+
+#include "platform/block_file.h"
+#include "platform/console.h"
+#include "platform/environment.h"
+#include "platform/fatal_error.h"
+#include "platform/memory.h"
+#include "platform/text_file.h"
+#include "text/words.h"
+#include "tool/area_files.h"
+#include "tool/run_state.h"
+
+namespace {
+
+constexpr const char* kIndexName = "AREAFILE.KVX";
+constexpr const char* kRecordName = "AREAFILE.KV";
+constexpr const char* kDefaultList = "FILEBONE.NA";
+
+[[noreturn]] void EndWith(std::string_view message) {
+  WriteLn(message);
+  EndRun(kOrderlyEndStatus);
+}
+
+// The name behind HomeDir, whole: names are never cut.
+std::string InHome(std::string_view name) {
+  return std::string(HomeDir.view()) + std::string(name);
+}
+
+void OpenAreaFile(BlockFile& file, const char* name, const RunFiles& files) {
+  const std::string path = InHome(name);
+  int err = files.access == AreaFileAccess::kUpdate
+                ? BlockOpen(file, path, name)
+                : BlockOpenReadOnly(file, path, name);
+  if (err != 0)
+    EndWith(("Cannot open " + HomeDir + name).view());
+}
+
+void OpenListFile(const RunFiles& files) {
+  std::string_view name = files.list_named ? files.list_name : kDefaultList;
+  if (TextOpen(ListFile, name, "area list") == 0) return;
+  if (TextOpen(ListFile, InHome(name), "area list") == 0) return;
+  if (files.list_named)
+    EndWith(("Cannot find " + StrUpper(Str255(name)) + " file").view());
+  EndWith("Cannot find FILEBONE.NA file");
+}
+
+}  // namespace
+
+void FindHomeDir() {
+  HomeDir = ShortString<80>(GetEnv("KAVOLIN"));
+  if (!HomeDir.empty() && RightPart(1, HomeDir) != "\\")
+    HomeDir = HomeDir + "\\";
+}
+
+void OpenRunFiles(const RunFiles& files) {
+  OpenAreaFile(AreaIndexFile, kIndexName, files);
+  OpenAreaFile(AreaRecordFile, kRecordName, files);
+  OpenListFile(files);
+  if (MaxAvail() < static_cast<int32_t>(kIndexTableSize))
+    EndWith("Not enough memory left for area index");
+  IndexTable = static_cast<uint8_t*>(Allocate(kIndexTableSize, "area index"));
+}
