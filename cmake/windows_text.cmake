@@ -1,12 +1,14 @@
 # Writes a text file for Windows users, with CR LF line ends:
 #   cmake -D IN=README.md -D OUT=README.txt -P windows_text.cmake
 #   cmake -D IN=doc/x.1 -D OUT=x.txt -D GROFF=/usr/bin/groff -P windows_text.cmake
-# With GROFF, IN is a manual page and is formatted as plain ASCII, without
-# the overstrikes that show bold and underline on a terminal.
+# With GROFF, IN is a manual page, formatted as UTF-8 text (the pages show
+# code page 437 glyphs) without the overstrikes that show bold and
+# underline on a terminal, and without hyphenation, so that every hyphen in
+# the text is one a user may type.
 cmake_minimum_required(VERSION 3.25)
 if(GROFF)
   execute_process(
-    COMMAND ${GROFF} -man -Tascii -P-cbou ${IN}
+    COMMAND ${GROFF} -man -Tutf8 -rHY=0 -P-cbou ${IN}
     OUTPUT_VARIABLE text
     RESULT_VARIABLE status)
   if(NOT status EQUAL 0)

@@ -20,11 +20,14 @@ WORD g_start_attr = 7;        // the console's own, given back at the end
 bool g_attr_changed = false;
 std::atomic<bool> g_break{false};
 
-// Runs on a thread of its own: it only raises the flag.
+// Runs on a thread the system starts for the event. It raises the flag and
+// then waits for the run to end, which the next console call does: a handler
+// thread still on its way out when the process exits can take the whole
+// process down with it under Wine (a kill in place of the exit status).
 BOOL WINAPI OnControl(DWORD event) {
   if (event != CTRL_C_EVENT && event != CTRL_BREAK_EVENT) return FALSE;
   g_break = true;
-  return TRUE;
+  for (;;) Sleep(INFINITE);
 }
 
 [[noreturn]] void WriteFailed(long err) {

@@ -23,16 +23,19 @@ int WriteErrorNumber(long err) {
 }
 
 // Whether the open file may be used for `access`: 0, or the code of the
-// refusal. The area files must be files on a disk, and a file marked
-// read-only is refused for writing even where the account could write it,
-// as DOS refuses it. The list may be anything readable but a directory.
+// refusal. The area files must be files on a disk (a pipe would hang the
+// index read, a device swallow the rewrites), and a file marked read-only is
+// refused for writing even where the account could write it, as DOS refuses
+// it. The list may be anything readable but a directory. CreateFileW
+// refuses a directory itself; one that does open shows as a disk file, so
+// the attributes are checked as well.
 int CheckOpened(HANDLE h, FileAccess access) {
   SetLastError(ERROR_SUCCESS);
   DWORD type = GetFileType(h);
   if (type == FILE_TYPE_UNKNOWN && GetLastError() != ERROR_SUCCESS)
     return LastError();
   if (type != FILE_TYPE_DISK)
-    return access == FileAccess::kStream ? 0 : ERROR_ACCESS_DENIED;
+    return access == FileAccess::kStream ? 0 : ERROR_NOT_SUPPORTED;
   BY_HANDLE_FILE_INFORMATION info;
   if (!GetFileInformationByHandle(h, &info)) return LastError();
   if (info.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY)

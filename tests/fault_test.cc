@@ -12,12 +12,14 @@
 #include <unistd.h>
 
 #include <cstdint>
+#include <cstdio>
 #include <filesystem>
 #include <string>
 #include <vector>
 
 #include "tests/area_fixtures.h"
 #include "tests/tool_runner.h"
+#include "tests/tool_system.h"
 
 namespace {
 
@@ -25,6 +27,13 @@ std::string Shown(const Home& home) { return home.dir.path + "\\"; }
 
 std::string ConsoleUpTo(const Home& home, const std::string& progress) {
   return PlainBanner(Shown(home)) + ReadingLine() + UpdatingLine() + progress;
+}
+
+// The error report's line for `code` at `location`.
+std::string Report(int code, const std::string& location) {
+  char digits[8];
+  snprintf(digits, sizeof digits, "%03d", code);
+  return "Error " + std::string(digits) + " at " + location + ".\r\n";
 }
 
 // The record of area k (0-based) as BuildHome wrote it.
@@ -149,26 +158,18 @@ TEST(Fault, FullFileSystemIsError101AtTheFirstWriteThatFindsNoRoom) {
 TEST(Fault, FailedFlushEndsTheRunInPlaceOfTheSummary) {
   if (!CanFailFdatasync())
     GTEST_SKIP() << "no seccomp filter to make fdatasync fail";
-  const struct Case {
-    int err;
-    int status;
-    const char* report;
-  } cases[] = {
-      {ENOSPC, 101, "Error 101 at flush AREAFILE.KV.\r\n"},
-      {EDQUOT, 101, "Error 101 at flush AREAFILE.KV.\r\n"},
-      {EIO, 5, "Error 005 at flush AREAFILE.KV.\r\n"},
-  };
-  for (const Case& c : cases) {
-    SCOPED_TRACE(c.err);
+  for (int err : {ENOSPC, EDQUOT, EIO}) {
+    SCOPED_TRACE(err);
+    const int status = FailedSyncNumber(err);
     Home home;
     BuildHome(home,
               {{"FIRST", "old 1"}, {"SKIPPED", "old 2"}, {"LAST", "old 3"}},
               ListLine("FIRST", "New first") + ListLine("LAST", "New last"));
     RunOptions o = OptionsFor(home);
-    o.fdatasync_errno = c.err;
+    o.fdatasync_errno = err;
     RunResult r = RunTool(o);
-    EXPECT_EQ(r.status, c.status);
-    EXPECT_EQ(r.out, c.report);
+    EXPECT_EQ(r.status, status);
+    EXPECT_EQ(r.out, Report(status, "flush AREAFILE.KV"));
     EXPECT_EQ(r.err, ConsoleUpTo(home, ProgressFound("FIRST", "New first") +
                                            ProgressNotFound("SKIPPED") +
                                            ProgressFound("LAST", "New last")));
@@ -203,8 +204,8 @@ TEST(Fault, UnreachableRecordInTheMiddleOfTheIndex) {
     const char* report;
   } cases[] = {
       {records_size - 700, 100, "Error 100 at read AREAFILE.KV.\r\n"},
-      {-1, 22, "Error 022 at seek AREAFILE.KV.\r\n"},
-      {INT32_MIN, 22, "Error 022 at seek AREAFILE.KV.\r\n"},
+      {-1, ErrorNumber(SystemError::kNegativeSeek), nullptr},
+      {INT32_MIN, ErrorNumber(SystemError::kNegativeSeek), nullptr},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.offset);
@@ -220,7 +221,7 @@ TEST(Fault, UnreachableRecordInTheMiddleOfTheIndex) {
 
     RunResult r = RunTool(OptionsFor(home));
     EXPECT_EQ(r.status, c.status);
-    EXPECT_EQ(r.out, c.report);
+    EXPECT_EQ(r.out, c.report ? c.report : Report(c.status, "seek AREAFILE.KV"));
     EXPECT_EQ(r.err, ConsoleUpTo(home, ProgressFound("FIRST", "New first") +
                                            ProgressNotFound("SECOND") +
                                            "BROKEN"));
@@ -237,8 +238,8 @@ TEST(Fault, ConsoleClosedBeforeTheFirstLine) {
   RunOptions o = OptionsFor(home);
   o.close_stderr_reader = true;
   RunResult r = RunTool(o);
-  EXPECT_EQ(r.status, 32);
-  EXPECT_EQ(r.out, "Error 032 at console write.\r\n");
+  EXPECT_EQ(r.status, ErrorNumber(SystemError::kClosedPipe));
+  EXPECT_EQ(r.out, Report(r.status, "console write"));
   EXPECT_EQ(ReadFileBytes(home.kvx()), home.index);
   EXPECT_EQ(ReadFileBytes(home.kv()), home.records);
 }
@@ -263,8 +264,8 @@ TEST(Fault, ClosedStandardDescriptorsAreNeverTheAreaFiles) {
   // descriptor, before a file is opened.
   o.closed_fds = {2};
   r = RunTool(o);
-  EXPECT_EQ(r.status, 9);
-  EXPECT_EQ(r.out, "Error 009 at console write.\r\n");
+  EXPECT_EQ(r.status, ErrorNumber(SystemError::kClosedHandle));
+  EXPECT_EQ(r.out, Report(r.status, "console write"));
   EXPECT_EQ(ReadFileBytes(home.kv()), home.records);
 }
 
@@ -287,8 +288,8 @@ TEST(Fault, ConsoleClosedInMidRunLeavesNoRecordHalfWritten) {
   RunOptions o = OptionsFor(home);
   o.close_stderr_after = 4096;
   RunResult r = RunTool(o);
-  EXPECT_EQ(r.status, 32);
-  EXPECT_EQ(r.out, "Error 032 at console write.\r\n");
+  EXPECT_EQ(r.status, ErrorNumber(SystemError::kClosedPipe));
+  EXPECT_EQ(r.out, Report(r.status, "console write"));
   EXPECT_TRUE(ReadFileBytes(home.kvx()) == home.index);
 
   // Records are rewritten in index order, each whole: a prefix of them is
@@ -381,6 +382,8 @@ class MemoryShortage : public ::testing::Test {
   }
 
   void SetUp() override {
+    if (const char* why = Unsupported(Needs::kAddressSpaceLimit))
+      GTEST_SKIP() << why;
     BuildHome(home_, {{"AREA", "old"}}, ListLine("AREA", "New description"));
   }
   RunResult RunWithLimit(rlim_t limit) { return RunWithLimit(home_, limit); }

@@ -48,7 +48,8 @@ TEST(FileOpen, RefusalsCarryTheDosNumbers) {
       {"no such directory on the way", dir / "missing/file", 3, 3, 3},
       {"a directory", dir.path, 5, 5, 5},
       {"marked read-only", dir / "locked", 5, 0, 0},
-      {"a character device", "NUL", 5, 5, 0},
+      {"a character device", "NUL", ERROR_NOT_SUPPORTED, ERROR_NOT_SUPPORTED,
+       0},
       {"empty", "", ERROR_INVALID_NAME, ERROR_INVALID_NAME,
        ERROR_INVALID_NAME},
       // A name the system could only be given cut or changed.

@@ -11,6 +11,7 @@
 
 #include "tests/area_fixtures.h"
 #include "tests/tool_runner.h"
+#include "tests/tool_system.h"
 
 namespace {
 
@@ -145,6 +146,7 @@ TEST(HostileInput, PlainConsoleCarriesNoEscapeByte) {
 }
 
 TEST(HostileInput, TerminalReceivesOnlyTheToolsOwnSequences) {
+  if (const char* why = Unsupported(Needs::kAnsiTerminal)) GTEST_SKIP() << why;
   HostileHome h;
   RunOptions o = OptionsFor(h.home);
   o.env["TERM"] = "xterm";

@@ -1,7 +1,6 @@
 // The preview as a user sees it: its report and its --tsv lines, its
 // options and its ends, that it changes nothing, and that what it calls
 // changed is exactly what a following do_zoze run changes.
-#include <errno.h>
 #include <fcntl.h>
 #include <signal.h>
 #include <sys/stat.h>
@@ -16,6 +15,7 @@
 
 #include "tests/area_fixtures.h"
 #include "tests/tool_runner.h"
+#include "tests/tool_system.h"
 
 namespace {
 
@@ -398,12 +398,13 @@ TEST(Preview, FatalErrorsAreDoZozesAndComeAlone) {
   RunOptions o = OptionsFor(small);
   o.binary = PreviewPath();
   o.closed_fds = {1};
-  EXPECT_EQ(RunTool(o).status, EBADF);
+  EXPECT_EQ(RunTool(o).status, ErrorNumber(SystemError::kClosedHandle));
 }
 
 // Ctrl-C while the preview waits for its list on a pipe: it ends at the next
 // line, as do_zoze would, with no report.
 TEST(Preview, BreakEndsTheRunWithoutAReport) {
+  if (const char* why = Unsupported(Needs::kFifo)) GTEST_SKIP() << why;
   Home home;
   BuildHome(home, {{"AREA", "Old"}}, "");
   ASSERT_EQ(unlink(home.list().c_str()), 0);

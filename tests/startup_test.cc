@@ -14,6 +14,7 @@
 
 #include "tests/area_fixtures.h"
 #include "tests/tool_runner.h"
+#include "tests/tool_system.h"
 
 namespace {
 
@@ -260,6 +261,7 @@ TEST(Startup, AreaFilesMustBeRegularFiles) {
 // on standard input (`zcat list.gz | do_zoze /dev/stdin`) or through a FIFO.
 // The list is longer than a pipe holds, so it comes in many reads.
 TEST(Startup, ListCanBePipedIn) {
+  if (const char* why = Unsupported(Needs::kFifo)) GTEST_SKIP() << why;
   const std::string list = "%" + std::string(200000, 'c') + "\r\n" +
                            ListLine("FIRST", "Piped first") +
                            ListLine("SECOND", "Piped second");
@@ -417,12 +419,15 @@ TEST(Startup, HomeDirectoryFromKavolin) {
          return Setup{"", ""};
        },
        ""},
+      // On Windows the environment's names ignore letter case.
       {"the name must be upper case",
-       [](auto& tmp, auto&) {
+       [](auto& tmp, auto& cwd) {
          WriteAreaFiles(tmp);
-         return Setup{tmp, "", true};
+         WriteFileBytes(cwd + "FILEBONE.NA", "");
+         return Setup{tmp, EnvironmentNamesIgnoreCase() ? tmp + "\\" : "",
+                      true};
        },
-       "Cannot open AREAFILE.KVX"},
+       EnvironmentNamesIgnoreCase() ? "" : "Cannot open AREAFILE.KVX"},
       {"a backslash is appended",
        [](auto& tmp, auto& cwd) {
          WriteAreaFiles(tmp);

@@ -4,6 +4,7 @@
 
 #include "tests/area_fixtures.h"
 #include "tests/tool_runner.h"
+#include "tests/tool_system.h"
 
 namespace {
 
@@ -50,6 +51,7 @@ const std::string kYellow = "\x1b[0;93;40m";
 const std::string kLightCyan = "\x1b[0;96;40m";
 
 TEST(Terminal, ColoursAndClearScreen) {
+  if (const char* why = Unsupported(Needs::kAnsiTerminal)) GTEST_SKIP() << why;
   TempDir home;
   WriteEmptyHome(home);
   const std::string home_dir = home.path + "\\";
@@ -77,6 +79,7 @@ TEST(Terminal, ColoursAndClearScreen) {
 // Off a real terminal, or with colours turned off, the console writes the
 // tool's text and no SGR sequence at all.
 TEST(Terminal, PlainWhenTheTerminalCannotOrShouldNotColour) {
+  if (const char* why = Unsupported(Needs::kAnsiTerminal)) GTEST_SKIP() << why;
   TempDir home;
   WriteEmptyHome(home);
   const std::string plain =

@@ -44,8 +44,8 @@ struct RunOptions {
   // When > 0, the tool is killed by SIGALRM (status 142) once it has run
   // this many seconds, so a run that would hang fails instead.
   unsigned time_limit_seconds = 0;
-  // When not 0, every fdatasync the tool makes fails with this errno (a
-  // seccomp filter installed just before the tool starts); see
+  // When not 0, every fdatasync and fsync the tool makes fails with this
+  // errno (a seccomp filter installed just before the tool starts); see
   // CanFailFdatasync.
   int fdatasync_errno = 0;
 };

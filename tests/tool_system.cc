@@ -39,21 +39,25 @@ const char* Unsupported(Needs what) {
   switch (what) {
     case Needs::kAddressSpaceLimit:
       return "Wine reports the whole memory whatever the address-space limit";
-    case Needs::kLinuxNameRules:
-      return "on Windows, backslashes and letter case are the file system's "
-             "business (and Wine's here)";
     case Needs::kFifo:
       return "Wine opens a FIFO without waiting for its writer and may read "
-             "its end at once";
-    case Needs::kPrivateMount:
-      return "Wine's server, which opens the files, does not see a mount "
-             "made for the run";
+             "its end at once, and Windows has no name for standard input";
     case Needs::kAnsiTerminal:
       return "the Windows build sets console attributes; Wine draws them";
     case Needs::kWindowsConsole:
       return nullptr;
   }
   return "unknown need";
+}
+
+int FailedSyncNumber(int err) {
+  // Linux's numbers, written out: this file is built for Windows too.
+  constexpr int kEio = 5, kEnospc = 28, kEdquot = 122;
+  if (err == kEnospc) return 101;
+  if (!kWindows) return err == kEdquot ? 101 : err;
+  if (err == kEdquot) return 31;  // ERROR_GEN_FAILURE
+  if (err == kEio) return 21;     // ERROR_NOT_READY
+  return -1;
 }
 
 bool EnvironmentNamesIgnoreCase() { return kWindows; }

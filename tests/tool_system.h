@@ -26,15 +26,19 @@ int ErrorNumber(SystemError e);
 // What some tests need from the system under the tool.
 enum class Needs {
   kAddressSpaceLimit,  // an address-space limit the tool sees (ulimit -v)
-  kLinuxNameRules,     // the Linux build's backslash and letter-case rules
-  kFifo,               // a FIFO read as it is on Linux
-  kPrivateMount,       // a file system mounted for the tool's run alone
+  kFifo,               // a FIFO or /dev/stdin opened by name, read as on Linux
   kAnsiTerminal,       // the tool writes SGR sequences to a terminal itself
   kWindowsConsole,     // a Windows console on a terminal, as Wine shows it
 };
 // Why the tool under test cannot be tested for `what`, or nullptr when it
 // can. A test that gets a reason skips with it.
 const char* Unsupported(Needs what);
+
+// The number a run reports when the flush of AREAFILE.KV fails with the
+// Linux errno `err`, which the tests make fdatasync and fsync return: a full
+// disk is 101 for both builds, and under Wine other errors arrive as the
+// Win32 codes Wine turns them into.
+int FailedSyncNumber(int err);
 
 // Whether the environment's names ignore letter case, as on Windows.
 bool EnvironmentNamesIgnoreCase();

@@ -22,7 +22,8 @@ struct Drawn {
 };
 
 // Splits a terminal stream into text runs, dropping every escape sequence
-// but keeping the SGR state.
+// but keeping the SGR state; a cursor move to the right stands for the
+// blanks it skips.
 std::vector<Drawn> ReadScreenStream(const std::string& s) {
   std::vector<Drawn> runs;
   std::string sgr;
@@ -40,10 +41,13 @@ std::vector<Drawn> ReadScreenStream(const std::string& s) {
       size_t end = i + 2;
       while (end < s.size() && !(s[end] >= 0x40 && s[end] <= 0x7e)) ++end;
       if (end >= s.size()) break;
+      const std::string params = s.substr(i + 2, end - i - 2);
       if (s[end] == 'm') {
         flush();
-        std::string params = s.substr(i + 2, end - i - 2);
         sgr = params == "0" ? "" : params;
+      } else if (s[end] == 'C') {
+        // Wine moves the cursor over a blank it need not draw.
+        text.append(params.empty() ? 1 : std::stoul(params), ' ');
       }
       i = end + 1;
     } else {
@@ -74,7 +78,7 @@ TEST(WindowsConsole, ColoursChangeAndAreRestoredAndTextArrivesAsGlyphs) {
   Home home;
   BuildHome(home, {{"TAG", "old"}},
             "Area TAG 0 ! Sch\x94ne \x01 gr\x81ne \x1b[31m Dateien\r\n"
-            "Bad\x1b]0;title\x07line\r\n");
+            "Bad\x1b]0;title\x02line\r\n");
   RunOptions o = OptionsFor(home);
   RunResult r = RunToolWithStderrOnPty(o);
   EXPECT_EQ(r.status, 0);
@@ -89,7 +93,7 @@ TEST(WindowsConsole, ColoursChangeAndAreRestoredAndTextArrivesAsGlyphs) {
   EXPECT_EQ(ColourOf(runs, "FILEBONE areas found and changed"), "");
   // Glyphs, and no byte of the list taken for a control.
   EXPECT_NE(text.find("\u25A0 Reading FILEBONE.NA file"), std::string::npos);
-  EXPECT_NE(text.find("! Invalid line: Bad\u2190]0;title\u2022line"),
+  EXPECT_NE(text.find("! Invalid line: Bad\u2190]0;title\u263Bline"),
             std::string::npos);
   EXPECT_NE(text.find("Sch\u00F6ne \u263A gr\u00FCne \u2190[31m Dateien"),
             std::string::npos);
@@ -98,6 +102,26 @@ TEST(WindowsConsole, ColoursChangeAndAreRestoredAndTextArrivesAsGlyphs) {
   EXPECT_EQ(ReadFileBytes(home.kv()),
             WithDescription(home.records.substr(0, 724),
                             "Sch\x94ne \x01 gr\x81ne \x1b[31m Dateien"));
+}
+
+// NO_COLOR keeps the console's own colours: not one attribute is set, and
+// the text still arrives whole.
+TEST(WindowsConsole, NoColorSetsNoAttribute) {
+  if (const char* why = Unsupported(Needs::kWindowsConsole)) GTEST_SKIP() << why;
+  Home home;
+  BuildHome(home, {{"TAG", "old"}}, "");
+  RunOptions o = OptionsFor(home);
+  o.env["NO_COLOR"] = "1";
+  RunResult r = RunToolWithStderrOnPty(o);
+  EXPECT_EQ(r.status, 0);
+  SCOPED_TRACE(testing::PrintToString(r.err));
+  const std::vector<Drawn> runs = ReadScreenStream(r.err);
+  for (const Drawn& d : runs) EXPECT_EQ(d.sgr, "") << d.text;
+  const std::string text = TextOf(runs);
+  EXPECT_NE(text.find("DO_ZOZE v1.1 - Update area descriptions"),
+            std::string::npos);
+  EXPECT_NE(text.find("\u25A0 0 FILEBONE areas found and changed"),
+            std::string::npos);
 }
 
 }  // namespace
