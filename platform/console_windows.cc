@@ -42,23 +42,9 @@ BOOL WINAPI OnControl(DWORD event) {
 
 // One system call for the text of one console call.
 void Emit(std::string_view utf8) {
-  if (!g_console) {
-    long err = WriteAll(g_handle, utf8.data(), utf8.size());
-    if (err != 0) WriteFailed(err);
-    return;
-  }
-  const std::wstring text = WideText(utf8);
-  const wchar_t* p = text.data();
-  size_t left = text.size();
-  while (left > 0) {
-    DWORD written = 0;
-    if (!WriteConsoleW(g_handle, p, static_cast<DWORD>(left), &written,
-                       nullptr))
-      CallFailed();
-    if (written == 0) WriteFailed(-1);
-    p += written;
-    left -= written;
-  }
+  long err = g_console ? WriteConsoleAll(g_handle, WideText(utf8))
+                       : WriteAll(g_handle, utf8.data(), utf8.size());
+  if (err != 0) WriteFailed(err);
 }
 
 void Put(std::string_view text, bool line_end) {

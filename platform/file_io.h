@@ -36,6 +36,10 @@ size_t FileReadSome(intptr_t handle, void* buf, size_t n, const char* label);
 // Writes all n bytes; a short write or a full disk is error 101.
 void FileWriteAll(intptr_t handle, const void* buf, size_t n,
                   const char* label);
+// FileWriteAll for UTF-8 text. A console that takes characters rather than
+// bytes (a Windows console) gets the text as its characters, so that it
+// shows what the bytes stand for.
+void FileWriteText(intptr_t handle, std::string_view text, const char* label);
 // Positions the file at a byte offset from its start.
 void FileSeek(intptr_t handle, int64_t offset, const char* label);
 // Puts what was written down on the storage, with the numbers of a write.

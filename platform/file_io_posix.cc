@@ -68,6 +68,10 @@ void FileWriteAll(intptr_t handle, const void* buf, size_t n,
   if (err != 0) FatalError(WriteErrorNumber(err), "write", label);
 }
 
+void FileWriteText(intptr_t handle, std::string_view text, const char* label) {
+  FileWriteAll(handle, text.data(), text.size(), label);
+}
+
 void FileSeek(intptr_t handle, int64_t offset, const char* label) {
   if (lseek(Fd(handle), static_cast<off_t>(offset), SEEK_SET) < 0)
     FatalError(errno, "seek", label);

@@ -86,6 +86,16 @@ void FileWriteAll(intptr_t handle, const void* buf, size_t n,
   if (err != 0) FatalError(WriteErrorNumber(err), "write", label);
 }
 
+void FileWriteText(intptr_t handle, std::string_view text, const char* label) {
+  DWORD mode = 0;
+  if (!GetConsoleMode(Handle(handle), &mode)) {
+    FileWriteAll(handle, text.data(), text.size(), label);
+    return;
+  }
+  long err = WriteConsoleAll(Handle(handle), WideText(text));
+  if (err != 0) FatalError(WriteErrorNumber(err), "write", label);
+}
+
 void FileSeek(intptr_t handle, int64_t offset, const char* label) {
   LARGE_INTEGER to;
   to.QuadPart = offset;

@@ -20,7 +20,6 @@ void OutWrite(std::string_view bytes) {
 
 void OutFlush() {
   if (g_pending.empty()) return;
-  FileWriteAll(StandardOutputFile(), g_pending.data(), g_pending.size(),
-               kLabel);
+  FileWriteText(StandardOutputFile(), g_pending, kLabel);
   g_pending.clear();
 }

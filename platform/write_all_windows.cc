@@ -16,3 +16,21 @@ long WriteAll(HANDLE handle, const void* buf, size_t n) {
   }
   return 0;
 }
+
+long WriteConsoleAll(HANDLE handle, std::wstring_view text) {
+  const wchar_t* p = text.data();
+  size_t left = text.size();
+  while (left > 0) {
+    // Older consoles fail a write that does not fit their 64 KiB buffer.
+    DWORD chunk = left > 16384 ? 16384 : static_cast<DWORD>(left);
+    DWORD written = 0;
+    if (!WriteConsoleW(handle, p, chunk, &written, nullptr)) {
+      DWORD err = GetLastError();
+      return err ? static_cast<long>(err) : -1;
+    }
+    if (written == 0) return -1;
+    p += written;
+    left -= written;
+  }
+  return 0;
+}

@@ -1,13 +1,18 @@
-// WriteFile until every byte is down.
+// WriteFile until every byte is down, WriteConsoleW until every character
+// is.
 #ifndef DO_ZOZE_PLATFORM_WRITE_ALL_WINDOWS_H_
 #define DO_ZOZE_PLATFORM_WRITE_ALL_WINDOWS_H_
 
 #include <windows.h>
 
 #include <cstddef>
+#include <string_view>
 
 // 0 when all n bytes were written; otherwise the system error code of the
 // failing call, or -1 when WriteFile put down nothing without an error.
 long WriteAll(HANDLE handle, const void* buf, size_t n);
+
+// The same for text on a console screen buffer.
+long WriteConsoleAll(HANDLE handle, std::wstring_view text);
 
 #endif  // DO_ZOZE_PLATFORM_WRITE_ALL_WINDOWS_H_

@@ -273,7 +273,7 @@ RunResult RunToolOnPty(const RunOptions& o) {
   return r;
 }
 
-RunResult RunToolWithStderrOnPty(const RunOptions& o) {
+RunResult RunToolWithPtyOn(const RunOptions& o, int fd) {
   int master = -1, slave = -1;
   struct termios raw;
   memset(&raw, 0, sizeof raw);
@@ -285,13 +285,14 @@ RunResult RunToolWithStderrOnPty(const RunOptions& o) {
     throw std::runtime_error("openpty failed");
   int out_pipe[2];
   if (pipe2(out_pipe, O_CLOEXEC) != 0) throw std::runtime_error("pipe failed");
+  if (fd != 1 && fd != 2) throw std::invalid_argument("no such descriptor");
   pid_t pid = fork();
   if (pid == 0) {
     setsid();  // the terminal is no controlling terminal of the run
     int devnull = open("/dev/null", O_RDONLY);
     dup2(devnull, 0);
-    dup2(out_pipe[1], 1);
-    dup2(slave, 2);
+    dup2(fd == 1 ? slave : out_pipe[1], 1);
+    dup2(fd == 1 ? out_pipe[1] : slave, 2);
     close(master);
     ExecTool(o);
   }
@@ -301,7 +302,8 @@ RunResult RunToolWithStderrOnPty(const RunOptions& o) {
   // after the tool has ended, so its end is given two seconds from then.
   RunResult r;
   struct pollfd fds[2] = {{master, POLLIN, 0}, {out_pipe[0], POLLIN, 0}};
-  std::string* sinks[2] = {&r.err, &r.out};
+  std::string* sinks[2] = {fd == 1 ? &r.out : &r.err,
+                           fd == 1 ? &r.err : &r.out};
   int open_fds = 2;
   bool ended = false;
   auto deadline = std::chrono::steady_clock::time_point::max();

@@ -70,10 +70,10 @@ RunResult RunTool(const RunOptions& options);
 // and returns everything the terminal received, with the exit status.
 RunResult RunToolOnPty(const RunOptions& options);
 
-// Runs with standard error alone on a pseudo-terminal of 25 rows and 80
-// columns, in raw mode, standard input on /dev/null and standard output a
-// pipe: `err` is everything the terminal received, `out` standard output.
-RunResult RunToolWithStderrOnPty(const RunOptions& options);
+// Runs with one standard descriptor, `fd` (1 or 2), alone on a
+// pseudo-terminal of 25 rows and 80 columns in raw mode, the other a pipe,
+// standard input on /dev/null: `out` and `err` hold what each received.
+RunResult RunToolWithPtyOn(const RunOptions& options, int fd);
 
 // Runs like RunTool, with standard error a pipe of one page. Once `marker`
 // has appeared on standard error, the reader stops reading it and calls

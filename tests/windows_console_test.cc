@@ -1,4 +1,5 @@
-// The Windows build's console mode, with standard error on a terminal.
+// The Windows build's console mode, with standard error (or the preview's
+// standard output) on a terminal.
 // Wine gives the program a console there and draws that console's screen
 // on the terminal: colours become SGR sequences, emitted lazily and only
 // for what changed, and the text shows as the glyphs it holds. So the
@@ -80,7 +81,7 @@ TEST(WindowsConsole, ColoursChangeAndAreRestoredAndTextArrivesAsGlyphs) {
             "Area TAG 0 ! Sch\x94ne \x01 gr\x81ne \x1b[31m Dateien\r\n"
             "Bad\x1b]0;title\x02line\r\n");
   RunOptions o = OptionsFor(home);
-  RunResult r = RunToolWithStderrOnPty(o);
+  RunResult r = RunToolWithPtyOn(o, 2);
   EXPECT_EQ(r.status, 0);
   EXPECT_EQ(r.out, "");
   const std::vector<Drawn> runs = ReadScreenStream(r.err);
@@ -112,7 +113,7 @@ TEST(WindowsConsole, NoColorSetsNoAttribute) {
   BuildHome(home, {{"TAG", "old"}}, "");
   RunOptions o = OptionsFor(home);
   o.env["NO_COLOR"] = "1";
-  RunResult r = RunToolWithStderrOnPty(o);
+  RunResult r = RunToolWithPtyOn(o, 2);
   EXPECT_EQ(r.status, 0);
   SCOPED_TRACE(testing::PrintToString(r.err));
   const std::vector<Drawn> runs = ReadScreenStream(r.err);
@@ -122,6 +123,27 @@ TEST(WindowsConsole, NoColorSetsNoAttribute) {
             std::string::npos);
   EXPECT_NE(text.find("\u25A0 0 FILEBONE areas found and changed"),
             std::string::npos);
+}
+
+// The preview's report on a console shows the glyphs it holds, as the
+// console's own text does: it is not taken for bytes of the console's code
+// page.
+TEST(WindowsConsole, PreviewReportShowsItsGlyphs) {
+  if (const char* why = Unsupported(Needs::kWindowsConsole)) GTEST_SKIP() << why;
+  Home home;
+  BuildHome(home, {{"GR\x9aN", "Alt \x01"}},
+            "Area gr\x81n 0 ! Sch\x94ne Dateien\r\n");
+  RunOptions o = OptionsFor(home);
+  o.binary = PreviewPath();
+  RunResult r = RunToolWithPtyOn(o, 1);
+  EXPECT_EQ(r.status, 0);
+  EXPECT_EQ(r.err, "");
+  SCOPED_TRACE(testing::PrintToString(r.out));
+  const std::string text = TextOf(ReadScreenStream(r.out));
+  EXPECT_NE(text.find("list-only gr\u00FCn: Sch\u00F6ne Dateien"),
+            std::string::npos);
+  EXPECT_NE(text.find("absent GR\u00DCN"), std::string::npos);
+  EXPECT_EQ(ReadFileBytes(home.kv()), home.records);
 }
 
 }  // namespace
