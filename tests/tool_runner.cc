@@ -24,6 +24,8 @@
 #include <sstream>
 #include <stdexcept>
 
+#include "testdata/area_format.h"
+
 namespace {
 
 std::vector<std::string> EnvStrings(const RunOptions& o) {
@@ -254,9 +256,8 @@ std::string ReadFileBytes(const std::string& path) {
 }
 
 void WriteFileBytes(const std::string& path, const std::string& bytes) {
-  std::ofstream out(path, std::ios::binary | std::ios::trunc);
-  out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
-  if (!out) throw std::runtime_error("cannot write " + path);
+  if (!SaveFileBytes(path, bytes))
+    throw std::runtime_error("cannot write " + path);
 }
 
 std::string ToolPath() { return DO_ZOZE_BINARY; }
