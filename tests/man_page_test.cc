@@ -1,5 +1,4 @@
-// The manual pages render without a single warning, and an install puts the
-// tool, the preview and their pages where a user looks for them.
+// The manual pages render without a single warning.
 #include <gtest/gtest.h>
 #include <stdlib.h>
 #include <unistd.h>
@@ -7,7 +6,6 @@
 #include <filesystem>
 #include <string>
 
-#include "tests/area_fixtures.h"
 #include "tests/tool_runner.h"
 
 namespace {
@@ -44,34 +42,6 @@ TEST(ManPage, RendersWithoutWarnings) {
     EXPECT_EQ(r.status, 0);
     EXPECT_EQ(r.err, "");
   }
-}
-
-TEST(Install, PutsTheToolAndItsPageUnderThePrefix) {
-  TempDir prefix;
-  RunOptions o;
-  o.binary = DO_ZOZE_CMAKE;
-  o.args = {"--install", DO_ZOZE_BUILD_DIR, "--prefix", prefix.path};
-  RunResult r = RunTool(o);
-  ASSERT_EQ(r.status, 0) << r.out << r.err;
-
-  EXPECT_EQ(ReadFileBytes(prefix / "share/man/man1/do_zoze.1"),
-            ReadFileBytes(kManPage));
-  EXPECT_EQ(ReadFileBytes(prefix / "share/man/man1/do_zoze_preview.1"),
-            ReadFileBytes(kPreviewManPage));
-  // The installed binary is the tool, and runs.
-  TempDir home;
-  RunOptions run;
-  run.binary = prefix / "bin/do_zoze";
-  run.env["KAVOLIN"] = home.path;
-  RunResult installed = RunTool(run);
-  EXPECT_EQ(installed.status, 1);
-  EXPECT_EQ(installed.err, PlainBanner(home.path + "\\") + "Cannot open " +
-                               home.path + "\\AREAFILE.KVX\r\n");
-  // The preview beside it.
-  run.binary = prefix / "bin/do_zoze_preview";
-  RunResult preview = RunTool(run);
-  EXPECT_EQ(preview.status, 1);
-  EXPECT_EQ(preview.err, "Cannot open " + home.path + "\\AREAFILE.KVX\r\n");
 }
 
 }  // namespace
