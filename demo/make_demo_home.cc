@@ -11,6 +11,8 @@
 #include <string>
 #include <vector>
 
+#include "testdata/area_format.h"
+
 namespace {
 
 // The area list of the network the board takes its file areas from.
@@ -112,24 +114,6 @@ constexpr int kAreaCount = sizeof kAreas / sizeof kAreas[0];
 // manager's area editor keeps it.
 const int kIndexOrder[] = {12, 4, 2, 7, 5, 10, 1, 9, 0, 3, 6, 8, 11};
 
-constexpr size_t kRecordSize = 724;
-
-void PutShortString(std::string& bytes, size_t at, size_t capacity,
-                    const std::string& text) {
-  size_t n = text.size() < capacity ? text.size() : capacity;
-  bytes[at] = static_cast<char>(n);
-  bytes.replace(at + 1, n, text.substr(0, n));
-}
-
-void PutU16(std::string& bytes, size_t at, uint16_t v) {
-  bytes[at] = static_cast<char>(v & 0xFF);
-  bytes[at + 1] = static_cast<char>(v >> 8);
-}
-
-void PutU32(std::string& bytes, size_t at, uint32_t v) {
-  for (size_t i = 0; i < 4; ++i) bytes[at + i] = static_cast<char>(v >> (8 * i));
-}
-
 // A DOS date and time, packed as the manager stores them.
 uint32_t DosStamp(int year, int month, int day, int hour, int minute) {
   uint32_t date = static_cast<uint32_t>((year - 1980) << 9 | month << 5 | day);
@@ -140,14 +124,14 @@ uint32_t DosStamp(int year, int month, int day, int hour, int minute) {
 // Bytes 24-74 are the description; every other field belongs to the
 // manager and the tool must carry it through unchanged.
 std::string AreaRecord(const DemoArea& a, int number) {
-  std::string r(kRecordSize, '\0');
+  std::string r(kRecordBytes, '\0');
   PutU16(r, 0, static_cast<uint16_t>(number));
   PutU16(r, 2, a.uplink[0] ? 0x0013 : 0x0201);  // flags
   PutU32(
       r, 4,
       DosStamp(1994 + number % 4, 1 + number % 12, 3 + number, 20, number * 4));
   PutShortString(r, 8, 15, a.group);
-  PutShortString(r, 24, 50, a.description);
+  r = WithDescription(r, a.description);
   PutShortString(r, 75, 79, a.path);
   PutShortString(r, 155, 20, "");  // area password
   PutShortString(r, 176, 23, a.uplink);
@@ -156,22 +140,8 @@ std::string AreaRecord(const DemoArea& a, int number) {
   PutU32(r, 408, DosStamp(1997, 10, 28, 3, 15));  // last toss
   r[412] = 'S';                                   // keep files: seven days
   r[413] = 7;
-  for (size_t i = 600; i < kRecordSize; ++i) r[i] = '\xFF';  // reserved
+  for (size_t i = 600; i < kRecordBytes; ++i) r[i] = '\xFF';  // reserved
   return r;
-}
-
-std::string IndexEntry(const char* tag, uint32_t offset) {
-  std::string e(26, '\0');
-  PutShortString(e, 0, 20, tag);
-  PutU32(e, 21, offset);
-  return e;
-}
-
-bool WriteFile(const std::string& path, const std::string& bytes) {
-  FILE* f = std::fopen(path.c_str(), "wb");
-  if (!f) return false;
-  bool ok = std::fwrite(bytes.data(), 1, bytes.size(), f) == bytes.size();
-  return std::fclose(f) == 0 && ok;
 }
 
 }  // namespace
@@ -191,8 +161,9 @@ int main(int argc, char** argv) {
 
   std::string index;
   for (int k : kIndexOrder)
-    index += IndexEntry(kAreas[k].tag,
-                        static_cast<uint32_t>(static_cast<size_t>(k) * kRecordSize));
+    index += IndexEntryBytes(
+        kAreas[k].tag,
+        static_cast<int32_t>(static_cast<size_t>(k) * kRecordBytes));
 
   const struct {
     const char* name;
@@ -203,7 +174,7 @@ int main(int argc, char** argv) {
       {"AREAFILE.KV", records},
   };
   for (const auto& f : files) {
-    if (!WriteFile(dir + "/" + f.name, f.bytes)) {
+    if (!SaveFileBytes(dir + "/" + f.name, f.bytes)) {
       std::fprintf(stderr, "make_demo_home: cannot write %s/%s\n", dir.c_str(),
                    f.name);
       return 1;

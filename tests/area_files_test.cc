@@ -10,12 +10,6 @@
 
 namespace {
 
-std::string Line(const std::string& tag, const std::string& description) {
-  return "Area " + tag + " 0 ! " + description + "\r\n";
-}
-
-std::string HomeDirShown(const Home& home) { return home.dir.path + "\\"; }
-
 // Writes the two area files as given and the list, runs the tool on them.
 struct RawHome {
   Home home;
@@ -29,13 +23,12 @@ struct RawHome {
     return RunTool(OptionsFor(home));
   }
   std::string Console(const std::string& progress, int changed) const {
-    return PlainBanner(HomeDirShown(home)) + ReadingLine() + UpdatingLine() +
-           progress + SummaryLine(changed);
+    return ConsoleUpTo(home, progress) + SummaryLine(changed);
   }
 };
 
 TEST(AreaIndex, ShortIndexFilesHoldOnlyWholeEntries) {
-  const std::string record = RecordBytes("Old text", 1);
+  const std::string record = PatternRecordBytes("Old text", 1);
   // A whole entry whose record would be rewritten, and whose offset is far
   // past the end of AREAFILE.KV, so that reading it would fail the run.
   const std::string bad = IndexEntryBytes("FOUND", 99999);
@@ -52,7 +45,7 @@ TEST(AreaIndex, ShortIndexFilesHoldOnlyWholeEntries) {
   };
   for (const Case& c : cases) {
     RawHome h;
-    RunResult r = h.Run(c.index, record, Line("FOUND", "New text here"));
+    RunResult r = h.Run(c.index, record, ListLine("FOUND", "New text here"));
     SCOPED_TRACE("index of " + std::to_string(c.index.size()) + " bytes");
     EXPECT_EQ(r.status, 0);
     EXPECT_EQ(r.out, "");
@@ -72,11 +65,11 @@ TEST(AreaIndex, OnlyTheFirst2000EntriesAreLoaded) {
   index += IndexEntryBytes("EXTRA", 1 << 30);
   index += IndexEntryBytes("A1", 1 << 30);
   index += "tail";
-  const std::string record = RecordBytes("Shared old description", 9);
+  const std::string record = PatternRecordBytes("Shared old description", 9);
   RawHome h;
   RunResult r = h.Run(index, record,
-                      Line("EXTRA", "Never seen at all") +
-                          Line("A2000", "The last one loaded"));
+                      ListLine("EXTRA", "Never seen at all") +
+                          ListLine("A2000", "The last one loaded"));
   EXPECT_EQ(r.status, 0);
   EXPECT_EQ(r.out, "");
   EXPECT_EQ(r.err.find("EXTRA"), std::string::npos);
@@ -92,8 +85,8 @@ TEST(AreaIndex, OnlyTheFirst2000EntriesAreLoaded) {
 // read, whether its tag is in the list or not: error 100 on standard output,
 // the rewrites before it kept, nothing after it done, no summary line.
 TEST(AreaRecord, RecordPastTheEndIsError100) {
-  const std::string first = RecordBytes("First old", 1);
-  const std::string second = RecordBytes("Second old", 2);
+  const std::string first = PatternRecordBytes("First old", 1);
+  const std::string second = PatternRecordBytes("Second old", 2);
   const std::string records = first + second;
   const int32_t size = static_cast<int32_t>(records.size());
   const struct Case {
@@ -111,15 +104,15 @@ TEST(AreaRecord, RecordPastTheEndIsError100) {
                               IndexEntryBytes(c.tag, c.offset) +
                               IndexEntryBytes("TWO", 724);
     RawHome h;
-    RunResult r = h.Run(index, records,
-                        Line("ONE", "First new") + Line("TWO", "Second new") +
-                            Line("LISTED", "Never written"));
+    RunResult r =
+        h.Run(index, records,
+              ListLine("ONE", "First new") + ListLine("TWO", "Second new") +
+                  ListLine("LISTED", "Never written"));
     EXPECT_EQ(r.status, 100);
     EXPECT_EQ(r.out, "Error 100 at read AREAFILE.KV.\r\n");
     // The failing entry's tag is the last thing on the console.
-    EXPECT_EQ(r.err, PlainBanner(HomeDirShown(h.home)) + ReadingLine() +
-                         UpdatingLine() + ProgressFound("ONE", "First new") +
-                         c.tag);
+    EXPECT_EQ(r.err,
+              ConsoleUpTo(h.home, ProgressFound("ONE", "First new") + c.tag));
     EXPECT_EQ(ReadFileBytes(h.home.kvx()), index);
     EXPECT_EQ(ReadFileBytes(h.home.kv()),
               WithDescription(first, "First new") + second);
@@ -129,11 +122,11 @@ TEST(AreaRecord, RecordPastTheEndIsError100) {
 TEST(AreaRecord, RecordEndingExactlyAtTheEndOfTheFileIsRead) {
   // Records need not start at 0 nor follow each other: the offset is used as
   // stored.
-  const std::string record = RecordBytes("Old", 3);
+  const std::string record = PatternRecordBytes("Old", 3);
   const std::string records = std::string(100, '\xEE') + record;
   const std::string index = IndexEntryBytes("EDGE", 100);
   RawHome h;
-  RunResult r = h.Run(index, records, Line("EDGE", "At the end"));
+  RunResult r = h.Run(index, records, ListLine("EDGE", "At the end"));
   EXPECT_EQ(r.status, 0);
   EXPECT_EQ(r.err, h.Console(ProgressFound("EDGE", "At the end"), 1));
   EXPECT_EQ(ReadFileBytes(h.home.kv()),
@@ -142,14 +135,14 @@ TEST(AreaRecord, RecordEndingExactlyAtTheEndOfTheFileIsRead) {
 }
 
 TEST(AreaRecord, EntriesSharingAnOffsetEachSeeTheOtherOnesWrite) {
-  const std::string record = RecordBytes("Original", 4);
+  const std::string record = PatternRecordBytes("Original", 4);
   const std::string index = IndexEntryBytes("FIRST", 0) +
                             IndexEntryBytes("OUTSIDE", 0) +
                             IndexEntryBytes("SECOND", 0);
   RawHome h;
-  RunResult r = h.Run(
-      index, record,
-      Line("FIRST", "A long first description") + Line("SECOND", "Short one"));
+  RunResult r = h.Run(index, record,
+                      ListLine("FIRST", "A long first description") +
+                          ListLine("SECOND", "Short one"));
   EXPECT_EQ(r.status, 0);
   EXPECT_EQ(r.err,
             h.Console(ProgressFound("FIRST", "A long first description") +
@@ -171,14 +164,15 @@ TEST(AreaIndex, TagLengthAbove20ReadsAsItsFirst20Characters) {
   const std::string tag = "ABCDEFGHIJKLMNOPQRST";
   for (int length_byte : {21, 200, 255}) {
     SCOPED_TRACE(length_byte);
-    const std::string record = RecordBytes("Old", 5);
+    const std::string record = PatternRecordBytes("Old", 5);
     const std::string index =
         IndexEntryBytes(tag, 0, length_byte) + IndexEntryBytes("NEXT", 0);
     RawHome h;
-    RunResult r = h.Run(index, record,
-                        Line(tag + "U", "The longer tag") +
-                            Line("abcdefghijklmnopqrst", "Twenty characters") +
-                            Line("NEXT", "Still read"));
+    RunResult r =
+        h.Run(index, record,
+              ListLine(tag + "U", "The longer tag") +
+                  ListLine("abcdefghijklmnopqrst", "Twenty characters") +
+                  ListLine("NEXT", "Still read"));
     EXPECT_EQ(r.status, 0);
     EXPECT_EQ(r.err, h.Console(ProgressFound(tag, "Twenty characters") +
                                    ProgressFound("NEXT", "Still read"),

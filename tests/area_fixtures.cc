@@ -1,35 +1,10 @@
 #include "tests/area_fixtures.h"
 
-#include <algorithm>
-
-std::string IndexEntryBytes(const std::string& tag, int32_t offset,
-                            int length_byte, uint8_t spare) {
-  std::string e(26, '\0');
-  e[0] = static_cast<char>(length_byte >= 0 ? length_byte : tag.size());
-  for (size_t i = 0; i < tag.size() && i < 20; ++i) e[1 + i] = tag[i];
-  uint32_t u = static_cast<uint32_t>(offset);
-  for (int i = 0; i < 4; ++i) e[21 + i] = static_cast<char>(u >> (8 * i));
-  e[25] = static_cast<char>(spare);
-  return e;
-}
-
-std::string RecordBytes(const std::string& description, uint8_t seed) {
-  std::string r(724, '\0');
+std::string PatternRecordBytes(const std::string& description, uint8_t seed) {
+  std::string r(kRecordBytes, '\0');
   for (size_t i = 0; i < r.size(); ++i)
     r[i] = static_cast<char>((seed * 31 + i * 7 + 1) & 0xFF);
-  r = WithDescription(r, description);
-  return r;
-}
-
-std::string WithDescription(std::string record, const std::string& text) {
-  size_t n = std::min<size_t>(text.size(), 50);
-  record[24] = static_cast<char>(n);
-  record.replace(25, n, text.substr(0, n));
-  return record;
-}
-
-std::string ListLine(const std::string& tag, const std::string& description) {
-  return "Area " + tag + " 0 ! " + description + "\r\n";
+  return WithDescription(r, description);
 }
 
 void BuildHome(Home& home, const std::vector<Area>& areas,
@@ -40,18 +15,45 @@ void BuildHome(Home& home, const std::vector<Area>& areas,
   for (const Area& a : areas) {
     home.index +=
         IndexEntryBytes(a.tag, static_cast<int32_t>(home.records.size()));
-    home.records += RecordBytes(a.old_description, seed++);
+    home.records += PatternRecordBytes(a.old_description, seed++);
   }
   WriteFileBytes(home.kvx(), home.index);
   WriteFileBytes(home.kv(), home.records);
   WriteFileBytes(home.list(), list);
 }
 
-RunOptions OptionsFor(const Home& home) {
+std::string OldRecord(const Home& home, size_t k) {
+  return home.records.substr(k * kRecordBytes, kRecordBytes);
+}
+
+std::string RecordNow(const Home& home, size_t k) {
+  return ReadFileBytes(home.kv()).substr(k * kRecordBytes, kRecordBytes);
+}
+
+void WriteEmptyAreaFiles(const std::string& prefix) {
+  WriteFileBytes(prefix + "AREAFILE.KVX", "");
+  WriteFileBytes(prefix + "AREAFILE.KV", "");
+}
+
+RunOptions OptionsFor(const Home& home) { return OptionsFor(home.dir); }
+
+RunOptions OptionsFor(const TempDir& home) { return OptionsFor(home, home); }
+
+RunOptions OptionsFor(const TempDir& home, const TempDir& cwd) {
   RunOptions o;
-  o.env["KAVOLIN"] = home.dir.path;
-  o.cwd = home.dir.path;
+  o.env["KAVOLIN"] = home.path;
+  o.cwd = cwd.path;
   return o;
+}
+
+std::string HomeDirShown(const TempDir& home) { return home.path + "\\"; }
+
+std::string HomeDirShown(const Home& home) { return HomeDirShown(home.dir); }
+
+std::string WithHomeDir(std::string message, const std::string& home_dir) {
+  if (size_t at = message.find('%'); at != std::string::npos)
+    message.replace(at, 1, home_dir);
+  return message;
 }
 
 std::string PlainBanner(const std::string& home_dir) {
@@ -81,4 +83,10 @@ std::string ProgressFound(const std::string& tag,
 std::string SummaryLine(int changed) {
   return "\u25A0 " + std::to_string(changed) +
          " FILEBONE areas found and changed\r\n";
+}
+
+std::string ConsoleUpTo(const Home& home, const std::string& progress,
+                        const std::string& shown) {
+  return PlainBanner(HomeDirShown(home)) + ReadingLine(shown) + UpdatingLine() +
+         progress;
 }

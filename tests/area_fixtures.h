@@ -1,33 +1,21 @@
-// Byte-by-byte builders for area index entries, area records and homes, so
-// that tests state their fixtures in the file format itself.
+// Fixtures for the end-to-end tests: homes built in the file formats
+// themselves (through testdata/area_format), the options that run the tool
+// on them, and the console text a run must show.
 #ifndef DO_ZOZE_TESTS_AREA_FIXTURES_H_
 #define DO_ZOZE_TESTS_AREA_FIXTURES_H_
 
+#include <cstddef>
 #include <cstdint>
 #include <string>
 #include <vector>
 
+#include "testdata/area_format.h"
 #include "tests/tool_runner.h"
-
-// One 26-byte index entry: the tag's length byte (given, or the tag's own
-// length), its bytes, zero fill to byte 20, the offset little-endian at
-// 21-24, and `spare` in byte 25.
-std::string IndexEntryBytes(const std::string& tag, int32_t offset,
-                            int length_byte = -1, uint8_t spare = 0);
 
 // One 724-byte record whose description field holds `description` (length
 // byte and text), every other byte a pattern derived from `seed`, so that any
 // byte that changes where it must not shows up.
-std::string RecordBytes(const std::string& description, uint8_t seed);
-
-// What a record must be after its description is set to `text`: byte 24 the
-// new length (at most 50), the new characters from byte 25, all else as in
-// `record`.
-std::string WithDescription(std::string record, const std::string& text);
-
-// One area line of a list: "Area", the tag, "0", "!", the description,
-// CR LF.
-std::string ListLine(const std::string& tag, const std::string& description);
+std::string PatternRecordBytes(const std::string& description, uint8_t seed);
 
 struct Area {
   std::string tag;
@@ -35,7 +23,8 @@ struct Area {
 };
 
 // A home directory with AREAFILE.KVX and AREAFILE.KV for `areas`, records
-// laid out one after another from byte 0, and FILEBONE.NA holding `list`.
+// (PatternRecordBytes, seeds 1, 2, ...) laid out one after another from
+// byte 0, and FILEBONE.NA holding `list`.
 struct Home {
   TempDir dir;
   std::string index;    // AREAFILE.KVX as written
@@ -47,8 +36,28 @@ struct Home {
 void BuildHome(Home& home, const std::vector<Area>& areas,
                const std::string& list);
 
-// Run options for a home: KAVOLIN set to it, the home as working directory.
+// The record of area k (from 0) as BuildHome wrote it, and as AREAFILE.KV
+// holds it now.
+std::string OldRecord(const Home& home, size_t k);
+std::string RecordNow(const Home& home, size_t k);
+
+// Empty AREAFILE.KVX and AREAFILE.KV at `prefix` + their names: enough for a
+// run to get past the area file checks.
+void WriteEmptyAreaFiles(const std::string& prefix);
+
+// Run options for a home: KAVOLIN set to it, the home (or `cwd`) as working
+// directory.
 RunOptions OptionsFor(const Home& home);
+RunOptions OptionsFor(const TempDir& home);
+RunOptions OptionsFor(const TempDir& home, const TempDir& cwd);
+
+// The home directory as a run shows it and names its files: KAVOLIN with a
+// backslash behind it.
+std::string HomeDirShown(const TempDir& home);
+std::string HomeDirShown(const Home& home);
+
+// `message` with its "%", if any, replaced by `home_dir`.
+std::string WithHomeDir(std::string message, const std::string& home_dir);
 
 // The console text of the start of every run that gets as far as the files,
 // in plain mode: banner, notice and the "Using" line for `home_dir`.
@@ -67,5 +76,11 @@ std::string ProgressFound(const std::string& tag,
                           const std::string& description);
 // "■ " + `changed` + " FILEBONE areas found and changed", CR LF.
 std::string SummaryLine(int changed);
+
+// A plain run's console on `home` with a list that holds no invalid line,
+// up to `progress`: banner, the status line for `shown`, the pass's heading
+// and `progress`. A whole run's adds its SummaryLine.
+std::string ConsoleUpTo(const Home& home, const std::string& progress,
+                        const std::string& shown = "FILEBONE.NA");
 
 #endif  // DO_ZOZE_TESTS_AREA_FIXTURES_H_

@@ -183,7 +183,7 @@ TEST(AreaList, AnyLineEndReadsTheSameLines) {
     EXPECT_EQ(run.Found("LAST"), "no line end behind it");
     // Apart from the home directory's name, every run looks the same.
     std::string err =
-        run.r.err.substr(PlainBanner(run.home.dir.path + "\\").size());
+        run.r.err.substr(PlainBanner(HomeDirShown(run.home)).size());
     std::string kv = ReadFileBytes(run.home.kv());
     if (expected_err.empty()) {
       expected_err = err;
@@ -210,17 +210,17 @@ TEST(AreaList, StatusLineShowsTheArgumentInCapitals) {
     SCOPED_TRACE(c.shown);
     Home home;
     BuildHome(home, {{"TAG", "Old"}}, "");
-    WriteFileBytes(home.dir / c.file, "Area TAG 0 ! from the named list\r\n");
+    WriteFileBytes(home.dir / c.file, ListLine("TAG", "from the named list"));
     TempDir elsewhere;
     RunOptions o = OptionsFor(home);
     o.args = c.args;
     if (!c.cwd_is_home) o.cwd = elsewhere.path;
     RunResult r = RunTool(o);
     EXPECT_EQ(r.status, 0);
-    EXPECT_EQ(r.err, PlainBanner(home.dir.path + "\\") + ReadingLine(c.shown) +
-                         UpdatingLine() +
-                         ProgressFound("TAG", "from the named list") +
-                         SummaryLine(1));
+    EXPECT_EQ(r.err,
+              ConsoleUpTo(home, ProgressFound("TAG", "from the named list"),
+                          c.shown) +
+                  SummaryLine(1));
   }
 }
 

@@ -30,9 +30,9 @@ void BuildBusyHome(Home& home, const std::string& lead, int filler) {
     areas.push_back({Tag(i), "Old description of area " + std::to_string(i)});
   std::string list = lead;
   for (int i = 1; i <= filler; ++i)
-    list += "Area X" + std::to_string(i) + " 0 ! matches no area\r\n";
+    list += ListLine("X" + std::to_string(i), "matches no area");
   for (int i = kEvery; i <= kEntries; i += kEvery)
-    list += "Area " + Tag(i) + " 0 ! " + NewDescription(i) + "\r\n";
+    list += ListLine(Tag(i), NewDescription(i));
   BuildHome(home, areas, list);
 }
 
@@ -58,8 +58,7 @@ TEST(Break, DuringTheUpdatePass) {
   RunResult r = RunToolActingAt(OptionsFor(home), Tag(300), Interrupt);
   EXPECT_EQ(r.status, 255);
   EXPECT_EQ(r.out, "");
-  std::string full = PlainBanner(home.dir.path + "\\") + ReadingLine() +
-                     UpdatingLine();
+  std::string full = ConsoleUpTo(home, "");
   for (int i = 1; i <= kEntries; ++i)
     full += i % kEvery ? ProgressNotFound(Tag(i))
                        : ProgressFound(Tag(i), NewDescription(i));
@@ -78,7 +77,7 @@ TEST(Break, DuringTheUpdatePass) {
   int rewritten = 0;
   for (int i = 1; i <= kEntries; ++i) {
     SCOPED_TRACE(Tag(i));
-    const std::string before = home.records.substr((i - 1) * 724, 724);
+    const std::string before = OldRecord(home, i - 1);
     const std::string after = kv.substr((i - 1) * 724, 724);
     bool changed = after != before;
     if (changed) {
@@ -110,7 +109,7 @@ TEST(Break, BeforeAnythingIsWritten) {
   RunResult r = RunToolActingAt(OptionsFor(home), "DO_ZOZE v1.1", Interrupt);
   EXPECT_EQ(r.status, 255);
   EXPECT_EQ(r.out, "");
-  std::string full = PlainBanner(home.dir.path + "\\") + ReadingLine();
+  std::string full = PlainBanner(HomeDirShown(home)) + ReadingLine();
   for (int i = 0; i < 3000; ++i)
     full += "\r! Invalid line: not-an-area-line-" + std::to_string(i) + "\r\n";
   ExpectBrokenStream(r.err, full);

@@ -44,10 +44,7 @@ TEST(DemoHome, ToolUpdatesACopyOfIt) {
   const std::string index = ReadFileBytes(home / "AREAFILE.KVX");
   const std::string records = ReadFileBytes(home / "AREAFILE.KV");
   TempDir elsewhere;  // as in the README: run from outside the home
-  RunOptions o;
-  o.env["KAVOLIN"] = home.path;
-  o.cwd = elsewhere.path;
-  RunResult r = RunTool(o);
+  RunResult r = RunTool(OptionsFor(home, elsewhere));
   EXPECT_EQ(r.status, 0);
   EXPECT_EQ(r.out, "");
   EXPECT_NE(r.err.find("\r! Invalid line: Area NET.NEWS        0 !\r\n"),

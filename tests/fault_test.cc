@@ -23,22 +23,11 @@
 
 namespace {
 
-std::string Shown(const Home& home) { return home.dir.path + "\\"; }
-
-std::string ConsoleUpTo(const Home& home, const std::string& progress) {
-  return PlainBanner(Shown(home)) + ReadingLine() + UpdatingLine() + progress;
-}
-
 // The error report's line for `code` at `location`.
 std::string Report(int code, const std::string& location) {
   char digits[8];
   snprintf(digits, sizeof digits, "%03d", code);
   return "Error " + std::string(digits) + " at " + location + ".\r\n";
-}
-
-// The record of area k (0-based) as BuildHome wrote it.
-std::string RecordOf(const Home& home, size_t k) {
-  return home.records.substr(k * 724, 724);
 }
 
 // A tmpfs of `pages` pages mounted over `dir` for as long as the value
@@ -145,8 +134,7 @@ TEST(Fault, FullFileSystemIsError101AtTheFirstWriteThatFindsNoRoom) {
   EXPECT_EQ(r.out, "");
   std::string progress;
   for (const std::string& tag : tags) progress += ProgressNotFound(tag);
-  EXPECT_EQ(r.err, PlainBanner(Shown(home)) + ReadingLine("NOTHING.NA") +
-                       UpdatingLine() + progress + SummaryLine(0));
+  EXPECT_EQ(r.err, ConsoleUpTo(home, progress, "NOTHING.NA") + SummaryLine(0));
   EXPECT_EQ(ReadFileBytes(home.kvx()), home.index);
   EXPECT_TRUE(ReadFileBytes(home.kv()) == kv);
 }
@@ -175,9 +163,9 @@ TEST(Fault, FailedFlushEndsTheRunInPlaceOfTheSummary) {
                                            ProgressFound("LAST", "New last")));
     EXPECT_EQ(ReadFileBytes(home.kvx()), home.index);
     EXPECT_EQ(ReadFileBytes(home.kv()),
-              WithDescription(RecordOf(home, 0), "New first") +
-                  RecordOf(home, 1) +
-                  WithDescription(RecordOf(home, 2), "New last"));
+              WithDescription(OldRecord(home, 0), "New first") +
+                  OldRecord(home, 1) +
+                  WithDescription(OldRecord(home, 2), "New last"));
   }
 
   Home home;
@@ -227,7 +215,7 @@ TEST(Fault, UnreachableRecordInTheMiddleOfTheIndex) {
                                            "BROKEN"));
     EXPECT_EQ(ReadFileBytes(home.kvx()), home.index);
     EXPECT_EQ(ReadFileBytes(home.kv()),
-              WithDescription(RecordOf(home, 0), "New first") +
+              WithDescription(OldRecord(home, 0), "New first") +
                   home.records.substr(724));
   }
 }
@@ -298,14 +286,14 @@ TEST(Fault, ConsoleClosedInMidRunLeavesNoRecordHalfWritten) {
   ASSERT_EQ(kv.size(), home.records.size());
   size_t rewritten = 0;
   while (rewritten < areas.size() &&
-         kv.compare(rewritten * 724, 724, RecordOf(home, rewritten)) != 0)
+         kv.compare(rewritten * 724, 724, OldRecord(home, rewritten)) != 0)
     ++rewritten;
   EXPECT_GT(rewritten, 0u);
   EXPECT_LT(rewritten, areas.size());
   for (size_t k = 0; k < areas.size(); ++k) {
     std::string expected = k < rewritten
-                               ? WithDescription(RecordOf(home, k), stored[k])
-                               : RecordOf(home, k);
+                               ? WithDescription(OldRecord(home, k), stored[k])
+                               : OldRecord(home, k);
     ASSERT_TRUE(kv.compare(k * 724, 724, expected) == 0) << "record " << k;
   }
 }
@@ -398,7 +386,7 @@ TEST_F(MemoryShortage, ReportedAfterAllThreeFilesAreOpen) {
   RunResult r = RunWithLimit(limit);
   EXPECT_EQ(r.status, 1);
   EXPECT_EQ(r.out, "");
-  EXPECT_EQ(r.err, PlainBanner(Shown(home_)) +
+  EXPECT_EQ(r.err, PlainBanner(HomeDirShown(home_)) +
                        "Not enough memory left for area index\r\n");
   EXPECT_EQ(ReadFileBytes(home_.kvx()), home_.index);
   EXPECT_EQ(ReadFileBytes(home_.kv()), home_.records);
@@ -408,14 +396,14 @@ TEST_F(MemoryShortage, ReportedAfterAllThreeFilesAreOpen) {
   r = RunWithLimit(limit);
   EXPECT_EQ(r.status, 1);
   EXPECT_EQ(r.out, "");
-  EXPECT_EQ(r.err,
-            PlainBanner(Shown(home_)) + "Cannot find FILEBONE.NA file\r\n");
+  EXPECT_EQ(r.err, PlainBanner(HomeDirShown(home_)) +
+                       "Cannot find FILEBONE.NA file\r\n");
   std::filesystem::remove(home_.kv());
   r = RunWithLimit(limit);
   EXPECT_EQ(r.status, 1);
   EXPECT_EQ(r.out, "");
-  EXPECT_EQ(r.err, PlainBanner(Shown(home_)) + "Cannot open " + Shown(home_) +
-                       "AREAFILE.KV\r\n");
+  EXPECT_EQ(r.err, PlainBanner(HomeDirShown(home_)) + "Cannot open " +
+                       HomeDirShown(home_) + "AREAFILE.KV\r\n");
   EXPECT_EQ(ReadFileBytes(home_.kvx()), home_.index);
 }
 

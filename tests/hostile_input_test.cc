@@ -44,7 +44,7 @@ const std::vector<HostileArea>& Areas() {
 }
 
 std::string AreaLine(const HostileArea& a) {
-  return "Area " + a.tag + " 0 ! " + a.description + "\r\n";
+  return ListLine(a.tag, a.description);
 }
 
 // The list: the areas' lines, with comment and invalid lines full of escape
@@ -120,10 +120,9 @@ struct HostileHome {
   std::string ExpectedRecords() const {
     std::string kv;
     for (size_t k = 0; k < Areas().size(); ++k)
-      kv += WithDescription(home.records.substr(k * 724, 724),
-                            Areas()[k].stored);
+      kv += WithDescription(OldRecord(home, k), Areas()[k].stored);
     // The item keeps 60 bytes: "BIG.LINE", a space and 51 of the line.
-    kv += WithDescription(home.records.substr(Areas().size() * 724),
+    kv += WithDescription(OldRecord(home, Areas().size()),
                           "5 " + std::string(49, 'x'));
     return kv;
   }

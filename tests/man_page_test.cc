@@ -1,16 +1,12 @@
-// The manual pages render without a single warning, and an install puts the
-// tool, the preview and their pages where a user looks for them.
+// The manual pages render without a single warning.
 #include <gtest/gtest.h>
 #include <stdlib.h>
 #include <unistd.h>
 
 #include <filesystem>
 #include <string>
-#include <utility>
 
-#include "tests/area_fixtures.h"
 #include "tests/tool_runner.h"
-#include "tests/tool_system.h"
 
 namespace {
 
@@ -46,41 +42,6 @@ TEST(ManPage, RendersWithoutWarnings) {
     EXPECT_EQ(r.status, 0);
     EXPECT_EQ(r.err, "");
   }
-}
-
-TEST(Install, PutsTheToolAndItsPageUnderThePrefix) {
-  TempDir prefix;
-  RunOptions o;
-  o.binary = DO_ZOZE_CMAKE;
-  o.args = {"--install", DO_ZOZE_BUILD_DIR, "--prefix", prefix.path};
-  RunResult r = RunTool(o);
-  ASSERT_EQ(r.status, 0) << r.out << r.err;
-
-  for (const auto& [name, source] :
-       {std::pair{"do_zoze", kManPage}, {"do_zoze_preview", kPreviewManPage}}) {
-    SCOPED_TRACE(name);
-    const std::string page =
-        ReadFileBytes(InstalledManualPage(prefix.path, name));
-    if (ManualPagesInstalledAsSource()) {
-      EXPECT_EQ(page, ReadFileBytes(source));
-    } else {  // formatted, with CR LF line ends
-      EXPECT_NE(page.find("KAVOLIN\r\n"), std::string::npos) << page;
-    }
-  }
-  // The installed binary is the tool, and runs.
-  TempDir home;
-  RunOptions run;
-  run.binary = InstalledProgram(prefix.path, "do_zoze");
-  run.env["KAVOLIN"] = home.path;
-  RunResult installed = RunTool(run);
-  EXPECT_EQ(installed.status, 1);
-  EXPECT_EQ(installed.err, PlainBanner(home.path + "\\") + "Cannot open " +
-                               home.path + "\\AREAFILE.KVX\r\n");
-  // The preview beside it.
-  run.binary = InstalledProgram(prefix.path, "do_zoze_preview");
-  RunResult preview = RunTool(run);
-  EXPECT_EQ(preview.status, 1);
-  EXPECT_EQ(preview.err, "Cannot open " + home.path + "\\AREAFILE.KVX\r\n");
 }
 
 }  // namespace

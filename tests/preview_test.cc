@@ -19,10 +19,6 @@
 
 namespace {
 
-std::string Line(const std::string& tag, const std::string& description) {
-  return "Area " + tag + " 0 ! " + description + "\r\n";
-}
-
 RunResult RunPreview(const Home& home, std::vector<std::string> args = {}) {
   RunOptions o = OptionsFor(home);
   o.binary = PreviewPath();
@@ -45,20 +41,20 @@ void BuildReportHome(Home& home) {
              {"CTRL", "bel\abs\blf\ncr\resc\x1b"},
              {"SHORTER", "A long old description"},
              {"REPEAT", "First one"}},
-            "% Comment line\r\n" +                              // 1
-                Line("CHANGED", "New text") +                   // 2
-                Line("SAME.CASE", "Kept as it is") +            // 3
-                "Area NET.NEWS 0 !\r\n"                         // 4
-                "\r\n" +                                        // 5
-                Line("LONG", kFiftyFive) +                      // 6
-                Line("CTRL", "tab\there back\\slash") +         // 7
-                Line("SHORTER", "A long") +                     // 8
-                Line("REPEAT", "First one") +                       // 9
-                Line("NEW.AREA", "Not carried by the manager") +  // 10
-                Line("repeat", "Second one") +                      // 11
-                Line("CHANGED", "Loses too") +                  // 12
-                "  one two\a\n" +                               // 13
-                Line("other.new", "Also not carried"));         // 14
+            "% Comment line\r\n" +                                    // 1
+                ListLine("CHANGED", "New text") +                     // 2
+                ListLine("SAME.CASE", "Kept as it is") +              // 3
+                "Area NET.NEWS 0 !\r\n"                               // 4
+                "\r\n" +                                              // 5
+                ListLine("LONG", kFiftyFive) +                        // 6
+                ListLine("CTRL", "tab\there back\\slash") +           // 7
+                ListLine("SHORTER", "A long") +                       // 8
+                ListLine("REPEAT", "First one") +                     // 9
+                ListLine("NEW.AREA", "Not carried by the manager") +  // 10
+                ListLine("repeat", "Second one") +                    // 11
+                ListLine("CHANGED", "Loses too") +                    // 12
+                "  one two\a\n" +                                     // 13
+                ListLine("other.new", "Also not carried"));           // 14
   home.index += IndexEntryBytes("changed", 0);
   WriteFileBytes(home.kvx(), home.index);
 }
@@ -113,8 +109,8 @@ TEST(Preview, TsvHasTheEntriesAloneWithEscapes) {
 TEST(Preview, SharedRecordIsJudgedAsTheEarlierRewriteLeavesIt) {
   Home home;
   BuildHome(home, {{"ONE", "Old one"}, {"TWO", "Two as is"}},
-            Line("ONE", "New one") + Line("TWO", "Two as is") +
-                Line("THREE", "Three new") + Line("FOUR", "Three new"));
+            ListLine("ONE", "New one") + ListLine("TWO", "Two as is") +
+                ListLine("THREE", "Three new") + ListLine("FOUR", "Three new"));
   home.index += IndexEntryBytes("THREE", 724) + IndexEntryBytes("FOUR", 724);
   WriteFileBytes(home.kvx(), home.index);
   RunResult r = RunPreview(home, {"--tsv"});
@@ -128,10 +124,8 @@ TEST(Preview, SharedRecordIsJudgedAsTheEarlierRewriteLeavesIt) {
   RunResult run = RunTool(OptionsFor(home));
   EXPECT_EQ(run.status, 0);
   const std::string kv = ReadFileBytes(home.kv());
-  EXPECT_EQ(kv.substr(0, 724), WithDescription(home.records.substr(0, 724),
-                                               "New one"));
-  EXPECT_EQ(kv.substr(724), WithDescription(home.records.substr(724),
-                                            "Three new"));
+  EXPECT_EQ(kv.substr(0, 724), WithDescription(OldRecord(home, 0), "New one"));
+  EXPECT_EQ(kv.substr(724), WithDescription(OldRecord(home, 1), "Three new"));
 
   // Records that overlap: BETA's, 30 bytes into ALPHA's, has its length
   // byte on ALPHA's 30th character and its text right behind. ALPHA's new
@@ -140,7 +134,7 @@ TEST(Preview, SharedRecordIsJudgedAsTheEarlierRewriteLeavesIt) {
   const std::string alpha = "Head " + std::string(24, 'p') + "" +
                             "Beta  words";
   BuildHome(overlap, {{"ALPHA", "Old alpha"}, {"UNUSED", "x"}},
-            Line("ALPHA", alpha) + Line("BETA", "Beta  words"));
+            ListLine("ALPHA", alpha) + ListLine("BETA", "Beta  words"));
   overlap.index = IndexEntryBytes("ALPHA", 0) + IndexEntryBytes("BETA", 30);
   WriteFileBytes(overlap.kvx(), overlap.index);
   r = RunPreview(overlap, {"--tsv"});
@@ -242,7 +236,7 @@ TEST(Preview, ChangedIsExactlyWhatTheFollowingRunChanges) {
 
 TEST(Preview, ReadOnlyAreaFilesAreFine) {
   Home home;
-  BuildHome(home, {{"AREA", "Old"}}, Line("AREA", "New text"));
+  BuildHome(home, {{"AREA", "Old"}}, ListLine("AREA", "New text"));
   ASSERT_EQ(chmod(home.kvx().c_str(), 0444), 0);
   ASSERT_EQ(chmod(home.kv().c_str(), 0444), 0);
   ASSERT_EQ(chmod(home.list().c_str(), 0444), 0);
@@ -307,8 +301,9 @@ TEST(Preview, Options) {
        }},
   };
   Home home;
-  BuildHome(home, {{"AREA", "Old"}}, Line("AREA", "From FILEBONE.NA"));
-  WriteFileBytes(home.dir / "--tsv", Line("AREA", "From the list named --tsv"));
+  BuildHome(home, {{"AREA", "Old"}}, ListLine("AREA", "From FILEBONE.NA"));
+  WriteFileBytes(home.dir / "--tsv",
+                 ListLine("AREA", "From the list named --tsv"));
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     RunResult r = RunPreview(home, c.args);
@@ -341,16 +336,11 @@ TEST(Preview, OrderlyEndsHaveStatusOne) {
          WriteFileBytes(h + "AREAFILE.KV", "");
        },
        {}, "Cannot open %AREAFILE.KVX"},
-      {"default list missing",
-       [](const std::string& h) {
-         WriteFileBytes(h + "AREAFILE.KVX", "");
-         WriteFileBytes(h + "AREAFILE.KV", "");
-       },
-       {}, "Cannot find FILEBONE.NA file"},
+      {"default list missing", WriteEmptyAreaFiles, {},
+       "Cannot find FILEBONE.NA file"},
       {"named list missing, after an option",
        [](const std::string& h) {
-         WriteFileBytes(h + "AREAFILE.KVX", "");
-         WriteFileBytes(h + "AREAFILE.KV", "");
+         WriteEmptyAreaFiles(h);
          WriteFileBytes(h + "FILEBONE.NA", "");
        },
        {"--tsv", "new.na"}, "Cannot find NEW.NA file"},
@@ -359,18 +349,13 @@ TEST(Preview, OrderlyEndsHaveStatusOne) {
     SCOPED_TRACE(c.name);
     TempDir home, cwd;
     c.prepare(home.path + "/");
-    RunOptions o;
+    RunOptions o = OptionsFor(home, cwd);
     o.binary = PreviewPath();
-    o.env["KAVOLIN"] = home.path;
-    o.cwd = cwd.path;
     o.args = c.args;
-    std::string message = c.message;
-    if (size_t at = message.find('%'); at != std::string::npos)
-      message.replace(at, 1, home.path + "\\");
     RunResult r = RunTool(o);
     EXPECT_EQ(r.status, 1);
     EXPECT_EQ(r.out, "");
-    EXPECT_EQ(r.err, message + "\r\n");
+    EXPECT_EQ(r.err, WithHomeDir(c.message, HomeDirShown(home)) + "\r\n");
   }
 }
 
@@ -379,7 +364,7 @@ TEST(Preview, OrderlyEndsHaveStatusOne) {
 TEST(Preview, FatalErrorsAreDoZozesAndComeAlone) {
   Home home;
   BuildHome(home, {{"FIRST", "Old"}, {"SECOND", "Old"}},
-            Line("FIRST", "New") + Line("SECOND", "New"));
+            ListLine("FIRST", "New") + ListLine("SECOND", "New"));
   home.index += IndexEntryBytes("BEYOND", 2 * 724 - 100);
   WriteFileBytes(home.kvx(), home.index);
 
@@ -394,7 +379,7 @@ TEST(Preview, FatalErrorsAreDoZozesAndComeAlone) {
 
   // Standard output closed: the report cannot be written.
   Home small;
-  BuildHome(small, {{"AREA", "Old"}}, Line("AREA", "New"));
+  BuildHome(small, {{"AREA", "Old"}}, ListLine("AREA", "New"));
   RunOptions o = OptionsFor(small);
   o.binary = PreviewPath();
   o.closed_fds = {1};
@@ -421,7 +406,7 @@ TEST(Preview, BreakEndsTheRunWithoutAReport) {
     }
     ASSERT_GE(fd, 0);
     ASSERT_EQ(kill(pid, SIGINT), 0);
-    const std::string line = Line("AREA", "New text");
+    const std::string line = ListLine("AREA", "New text");
     EXPECT_EQ(write(fd, line.data(), line.size()),
               static_cast<ssize_t>(line.size()));
     close(fd);

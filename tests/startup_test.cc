@@ -21,21 +21,11 @@ namespace {
 // An orderly end still says the job was not done: status 1.
 TEST(Startup, MissingIndexIsReportedWithStatusOne) {
   TempDir home;
-  RunOptions o;
-  o.env["KAVOLIN"] = home.path;
-  o.cwd = home.path;
-  RunResult r = RunTool(o);
+  RunResult r = RunTool(OptionsFor(home));
   EXPECT_EQ(r.status, 1);
   EXPECT_EQ(r.out, "");
-  EXPECT_EQ(r.err, PlainBanner(home.path + "\\") + "Cannot open " + home.path +
-                       "\\AREAFILE.KVX\r\n");
-}
-
-// An empty area index and record file named `prefix` + their names: enough
-// for a run to get past the area file checks.
-void WriteAreaFiles(const std::string& prefix) {
-  WriteFileBytes(prefix + "AREAFILE.KVX", "");
-  WriteFileBytes(prefix + "AREAFILE.KV", "");
+  EXPECT_EQ(r.err, PlainBanner(HomeDirShown(home)) + "Cannot open " +
+                       HomeDirShown(home) + "AREAFILE.KVX\r\n");
 }
 
 void MakeDir(const std::string& path) {
@@ -62,15 +52,12 @@ std::string EmptyRun(const std::string& home_dir,
 
 TEST(Startup, EmptyIndexAndListEndWithTheSummary) {
   TempDir home;
-  WriteAreaFiles(home.path + "/");
+  WriteEmptyAreaFiles(home.path + "/");
   WriteFileBytes(home / "FILEBONE.NA", "");
-  RunOptions o;
-  o.env["KAVOLIN"] = home.path;
-  o.cwd = home.path;
-  RunResult r = RunTool(o);
+  RunResult r = RunTool(OptionsFor(home));
   EXPECT_EQ(r.status, 0);
   EXPECT_EQ(r.out, "");
-  EXPECT_EQ(r.err, EmptyRun(home.path + "\\"));
+  EXPECT_EQ(r.err, EmptyRun(HomeDirShown(home)));
   // FEh reaches the console as the UTF-8 of its glyph.
   const std::string summary =
       "\xE2\x96\xA0 0 FILEBONE areas found and changed\r\n";
@@ -106,14 +93,14 @@ TEST(Startup, FailuresInTheirOrder) {
        {"list.txt"}, "Cannot open %AREAFILE.KV"},
       {"read-only index",
        [](const std::string& h) {
-         WriteAreaFiles(h);
+         WriteEmptyAreaFiles(h);
          WriteFileBytes(h + "FILEBONE.NA", "");
          MakeReadOnly(h + "AREAFILE.KVX");
        },
        {}, "Cannot open %AREAFILE.KVX"},
       {"read-only record file",
        [](const std::string& h) {
-         WriteAreaFiles(h);
+         WriteEmptyAreaFiles(h);
          WriteFileBytes(h + "FILEBONE.NA", "");
          MakeReadOnly(h + "AREAFILE.KV");
        },
@@ -131,26 +118,25 @@ TEST(Startup, FailuresInTheirOrder) {
          WriteFileBytes(h + "FILEBONE.NA", "");
        },
        {}, "Cannot open %AREAFILE.KV"},
-      {"default list missing", [](const std::string& h) { WriteAreaFiles(h); },
-       {}, "Cannot find FILEBONE.NA file"},
+      {"default list missing", WriteEmptyAreaFiles, {},
+       "Cannot find FILEBONE.NA file"},
       {"default list is a directory",
        [](const std::string& h) {
-         WriteAreaFiles(h);
+         WriteEmptyAreaFiles(h);
          MakeDir(h + "FILEBONE.NA");
        },
        {}, "Cannot find FILEBONE.NA file"},
       {"named list missing, default present",
        [](const std::string& h) {
-         WriteAreaFiles(h);
+         WriteEmptyAreaFiles(h);
          WriteFileBytes(h + "FILEBONE.NA", "");
        },
        {"list.txt"}, "Cannot find LIST.TXT file"},
-      {"named list shown as typed, upper-cased",
-       [](const std::string& h) { WriteAreaFiles(h); },
+      {"named list shown as typed, upper-cased", WriteEmptyAreaFiles,
        {"lists\\Area.lst"}, "Cannot find LISTS\\AREA.LST file"},
       {"only the first argument counts",
        [](const std::string& h) {
-         WriteAreaFiles(h);
+         WriteEmptyAreaFiles(h);
          WriteFileBytes(h + "FILEBONE.NA", "");
        },
        {"missing.lst", "FILEBONE.NA"}, "Cannot find MISSING.LST file"},
@@ -158,19 +144,15 @@ TEST(Startup, FailuresInTheirOrder) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     TempDir home, cwd;
-    const std::string home_dir = home.path + "\\";
+    const std::string home_dir = HomeDirShown(home);
     c.prepare(home.path + "/");
-    RunOptions o;
-    o.env["KAVOLIN"] = home.path;
-    o.cwd = cwd.path;
+    RunOptions o = OptionsFor(home, cwd);
     o.args = c.args;
-    std::string message = c.message;
-    if (size_t at = message.find('%'); at != std::string::npos)
-      message.replace(at, 1, home_dir);
     RunResult r = RunTool(o);
     EXPECT_EQ(r.status, 1);
     EXPECT_EQ(r.out, "");
-    EXPECT_EQ(r.err, PlainBanner(home_dir) + message + "\r\n");
+    EXPECT_EQ(r.err, PlainBanner(home_dir) + WithHomeDir(c.message, home_dir) +
+                         "\r\n");
   }
 }
 
@@ -231,8 +213,8 @@ TEST(Startup, AreaFilesMustBeRegularFiles) {
     RunResult r = RunTool(o);
     EXPECT_EQ(r.status, 1);
     EXPECT_EQ(r.out, "");
-    EXPECT_EQ(r.err, PlainBanner(home.dir.path + "\\") + "Cannot open " +
-                         home.dir.path + "\\" + c.file + "\r\n");
+    EXPECT_EQ(r.err, PlainBanner(HomeDirShown(home)) + "Cannot open " +
+                         HomeDirShown(home) + c.file + "\r\n");
     const bool index = path == home.kvx();
     EXPECT_EQ(Contents(home.kvx()), index ? c.kind : home.index);
     EXPECT_EQ(Contents(home.kv()), index ? home.records : c.kind);
@@ -247,9 +229,7 @@ TEST(Startup, AreaFilesMustBeRegularFiles) {
   RunResult r = RunTool(OptionsFor(home));
   EXPECT_EQ(r.status, 0);
   EXPECT_EQ(r.out, "");
-  EXPECT_EQ(r.err, PlainBanner(home.dir.path + "\\") + ReadingLine() +
-                       UpdatingLine() +
-                       ProgressFound("AREA", "New description") +
+  EXPECT_EQ(r.err, ConsoleUpTo(home, ProgressFound("AREA", "New description")) +
                        SummaryLine(1));
   EXPECT_EQ(ReadFileBytes(home.kvx()), home.index);
   EXPECT_EQ(ReadFileBytes(home.kv()),
@@ -282,16 +262,15 @@ TEST(Startup, ListCanBePipedIn) {
     RunResult r = RunTool(o);
     EXPECT_EQ(r.status, 0);
     EXPECT_EQ(r.out, "");
-    EXPECT_EQ(r.err, PlainBanner(home.dir.path + "\\") +
-                         ReadingLine(on_stdin ? "/DEV/STDIN" : "FILEBONE.NA") +
-                         UpdatingLine() +
-                         ProgressFound("FIRST", "Piped first") +
-                         ProgressFound("SECOND", "Piped second") +
+    EXPECT_EQ(r.err, ConsoleUpTo(home,
+                                 ProgressFound("FIRST", "Piped first") +
+                                     ProgressFound("SECOND", "Piped second"),
+                                 on_stdin ? "/DEV/STDIN" : "FILEBONE.NA") +
                          SummaryLine(2));
     EXPECT_EQ(ReadFileBytes(home.kvx()), home.index);
     EXPECT_EQ(ReadFileBytes(home.kv()),
-              WithDescription(home.records.substr(0, 724), "Piped first") +
-                  WithDescription(home.records.substr(724), "Piped second"));
+              WithDescription(OldRecord(home, 0), "Piped first") +
+                  WithDescription(OldRecord(home, 1), "Piped second"));
   }
 }
 
@@ -368,18 +347,16 @@ TEST(Startup, ListFileLookup) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     TempDir home, cwd, other;
-    WriteAreaFiles(home.path + "/");
+    WriteEmptyAreaFiles(home.path + "/");
     c.prepare(home.path + "/", cwd.path + "/", other.path + "/");
-    RunOptions o;
-    o.env["KAVOLIN"] = home.path;
-    o.cwd = cwd.path;
+    RunOptions o = OptionsFor(home, cwd);
     o.args = c.args(other.path + "/");
     const std::string shown =
         o.args.empty() ? "FILEBONE.NA" : Upper(o.args.front());
     RunResult r = RunTool(o);
     EXPECT_EQ(r.status, 0);
     EXPECT_EQ(r.out, "");
-    EXPECT_EQ(r.err, PlainBanner(home.path + "\\") + ReadingLine(shown) +
+    EXPECT_EQ(r.err, PlainBanner(HomeDirShown(home)) + ReadingLine(shown) +
                          "\r! Invalid line: " + c.read + "\r\n" +
                          UpdatingLine() + SummaryLine(0));
   }
@@ -404,7 +381,7 @@ TEST(Startup, HomeDirectoryFromKavolin) {
   } cases[] = {
       {"not set: names relative to the working directory",
        [](auto&, auto& cwd) {
-         WriteAreaFiles(cwd);
+         WriteEmptyAreaFiles(cwd);
          WriteFileBytes(cwd + "FILEBONE.NA", "");
          return Setup{std::nullopt, ""};
        },
@@ -414,7 +391,7 @@ TEST(Startup, HomeDirectoryFromKavolin) {
        "Cannot open AREAFILE.KVX"},
       {"empty",
        [](auto&, auto& cwd) {
-         WriteAreaFiles(cwd);
+         WriteEmptyAreaFiles(cwd);
          WriteFileBytes(cwd + "FILEBONE.NA", "");
          return Setup{"", ""};
        },
@@ -422,7 +399,7 @@ TEST(Startup, HomeDirectoryFromKavolin) {
       // On Windows the environment's names ignore letter case.
       {"the name must be upper case",
        [](auto& tmp, auto& cwd) {
-         WriteAreaFiles(tmp);
+         WriteEmptyAreaFiles(tmp);
          WriteFileBytes(cwd + "FILEBONE.NA", "");
          return Setup{tmp, EnvironmentNamesIgnoreCase() ? tmp + "\\" : "",
                       true};
@@ -430,7 +407,7 @@ TEST(Startup, HomeDirectoryFromKavolin) {
        EnvironmentNamesIgnoreCase() ? "" : "Cannot open AREAFILE.KVX"},
       {"a backslash is appended",
        [](auto& tmp, auto& cwd) {
-         WriteAreaFiles(tmp);
+         WriteEmptyAreaFiles(tmp);
          WriteFileBytes(cwd + "FILEBONE.NA", "");
          std::string home = tmp.substr(0, tmp.size() - 1);
          return Setup{home, home + "\\"};
@@ -438,7 +415,7 @@ TEST(Startup, HomeDirectoryFromKavolin) {
        ""},
       {"ending in a backslash gets no second one",
        [](auto& tmp, auto& cwd) {
-         WriteAreaFiles(tmp);
+         WriteEmptyAreaFiles(tmp);
          WriteFileBytes(cwd + "FILEBONE.NA", "");
          std::string home = tmp.substr(0, tmp.size() - 1) + "\\";
          return Setup{home, home};
@@ -446,7 +423,7 @@ TEST(Startup, HomeDirectoryFromKavolin) {
        ""},
       {"ending in a slash still gets one",
        [](auto& tmp, auto& cwd) {
-         WriteAreaFiles(tmp);
+         WriteEmptyAreaFiles(tmp);
          WriteFileBytes(cwd + "FILEBONE.NA", "");
          return Setup{tmp, tmp + "\\"};
        },
@@ -459,7 +436,7 @@ TEST(Startup, HomeDirectoryFromKavolin) {
       {"trailing spaces are kept",
        [](auto& tmp, auto& cwd) {
          MakeDir(tmp + "home  ");
-         WriteAreaFiles(tmp + "home  /");
+         WriteEmptyAreaFiles(tmp + "home  /");
          WriteFileBytes(cwd + "FILEBONE.NA", "");
          return Setup{tmp + "home  ", tmp + "home  \\"};
        },
@@ -468,7 +445,7 @@ TEST(Startup, HomeDirectoryFromKavolin) {
        [](auto& tmp, auto& cwd) {
          std::string dir = tmp + std::string(79 - tmp.size(), 'd');
          MakeDir(dir);
-         WriteAreaFiles(dir + "/");
+         WriteEmptyAreaFiles(dir + "/");
          WriteFileBytes(cwd + "FILEBONE.NA", "");
          return Setup{dir, dir + "\\"};
        },
@@ -476,7 +453,8 @@ TEST(Startup, HomeDirectoryFromKavolin) {
       {"80 characters: no room for a backslash",
        [](auto& tmp, auto& cwd) {
          std::string home = tmp + std::string(80 - tmp.size(), 'p');
-         WriteAreaFiles(home);  // the names follow the 80 characters directly
+         // The names follow the 80 characters directly.
+         WriteEmptyAreaFiles(home);
          WriteFileBytes(cwd + "FILEBONE.NA", "");
          return Setup{home, home};
        },
@@ -484,7 +462,7 @@ TEST(Startup, HomeDirectoryFromKavolin) {
       {"over 80 characters: the first 80 kept",
        [](auto& tmp, auto& cwd) {
          std::string home = tmp + std::string(80 - tmp.size(), 'p');
-         WriteAreaFiles(home);
+         WriteEmptyAreaFiles(home);
          WriteFileBytes(cwd + "FILEBONE.NA", "");
          return Setup{home + "qqqqqqqqqq/rest\\", home};
        },
@@ -493,7 +471,7 @@ TEST(Startup, HomeDirectoryFromKavolin) {
        [](auto& tmp, auto& cwd) {
          std::string dir = tmp + std::string(79 - tmp.size(), 'd');
          MakeDir(dir);
-         WriteAreaFiles(dir + "/");
+         WriteEmptyAreaFiles(dir + "/");
          WriteFileBytes(cwd + "FILEBONE.NA", "");
          return Setup{dir + "\\more", dir + "\\"};
        },
@@ -521,10 +499,8 @@ TEST(Startup, HomeDirectoryFromKavolin) {
     if (c.failure.empty()) {
       EXPECT_EQ(r.err, EmptyRun(s.home_dir));
     } else {
-      std::string message = c.failure;
-      if (size_t at = message.find('%'); at != std::string::npos)
-        message.replace(at, 1, s.home_dir);
-      EXPECT_EQ(r.err, PlainBanner(s.home_dir) + message + "\r\n");
+      EXPECT_EQ(r.err, PlainBanner(s.home_dir) +
+                           WithHomeDir(c.failure, s.home_dir) + "\r\n");
     }
   }
 }

@@ -7,6 +7,8 @@
 #include <stdexcept>
 #include <system_error>
 
+#include "testdata/area_format.h"
+
 namespace fs = std::filesystem;
 
 TempDir::TempDir() {
@@ -50,7 +52,6 @@ std::string ReadFileBytes(const std::string& path) {
 }
 
 void WriteFileBytes(const std::string& path, const std::string& bytes) {
-  std::ofstream out(path, std::ios::binary | std::ios::trunc);
-  out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
-  if (!out) throw std::runtime_error("cannot write " + path);
+  if (!SaveFileBytes(path, bytes))
+    throw std::runtime_error("cannot write " + path);
 }

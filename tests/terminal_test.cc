@@ -30,16 +30,13 @@ std::string NoticePart() {
 
 // A home whose run passes every check and changes nothing.
 void WriteEmptyHome(const TempDir& home) {
-  WriteFileBytes(home / "AREAFILE.KVX", "");
-  WriteFileBytes(home / "AREAFILE.KV", "");
+  WriteEmptyAreaFiles(home.path + "/");
   WriteFileBytes(home / "FILEBONE.NA", "");
 }
 
 RunResult RunOnPty(const TempDir& home, const char* term,
                    const char* no_color = nullptr) {
-  RunOptions o;
-  o.env["KAVOLIN"] = home.path;
-  o.cwd = home.path;
+  RunOptions o = OptionsFor(home);
   if (term) o.env["TERM"] = term;
   if (no_color) o.env["NO_COLOR"] = no_color;
   return RunToolOnPty(o);
@@ -54,13 +51,12 @@ TEST(Terminal, ColoursAndClearScreen) {
   if (const char* why = Unsupported(Needs::kAnsiTerminal)) GTEST_SKIP() << why;
   TempDir home;
   WriteEmptyHome(home);
-  const std::string home_dir = home.path + "\\";
   const std::string banner = kReset + kReset + kClear + kYellow +
                              OnPty(kTitle) + kLightCyan + OnPty(NoticePart()) +
                              kReset;
   const std::string body =
-      OnPty("Using " + home_dir + "\n\r\r\n" + ReadingLine() + UpdatingLine() +
-            SummaryLine(0));
+      OnPty("Using " + HomeDirShown(home) + "\n\r\r\n" + ReadingLine() +
+            UpdatingLine() + SummaryLine(0));
 
   RunResult r = RunOnPty(home, "xterm");
   EXPECT_EQ(r.status, 0);
@@ -71,8 +67,9 @@ TEST(Terminal, ColoursAndClearScreen) {
   r = RunOnPty(empty, "xterm");
   EXPECT_EQ(r.status, 1);
   EXPECT_EQ(r.err, banner +
-                       OnPty("Using " + empty.path + "\\\n\r\r\nCannot open " +
-                             empty.path + "\\AREAFILE.KVX\r\n") +
+                       OnPty("Using " + HomeDirShown(empty) +
+                             "\n\r\r\nCannot open " + HomeDirShown(empty) +
+                             "AREAFILE.KVX\r\n") +
                        kReset);
 }
 
@@ -83,7 +80,7 @@ TEST(Terminal, PlainWhenTheTerminalCannotOrShouldNotColour) {
   TempDir home;
   WriteEmptyHome(home);
   const std::string plain =
-      OnPty(PlainBanner(home.path + "\\") + ReadingLine() + UpdatingLine() +
+      OnPty(PlainBanner(HomeDirShown(home)) + ReadingLine() + UpdatingLine() +
             SummaryLine(0));
   struct Case {
     const char* term;

@@ -10,17 +10,6 @@
 
 namespace {
 
-std::string Line(const std::string& tag, const std::string& description) {
-  return "Area " + tag + " 0 ! " + description + "\r\n";
-}
-
-std::string Record(const Home& home, size_t k) {
-  return ReadFileBytes(home.kv()).substr(k * 724, 724);
-}
-std::string OldRecord(const Home& home, size_t k) {
-  return home.records.substr(k * 724, 724);
-}
-
 RunResult RunHome(Home& home, const std::vector<Area>& areas,
                   const std::string& list) {
   BuildHome(home, areas, list);
@@ -33,11 +22,11 @@ TEST(UpdatePass, RewritesOnlyTheDescriptionsLengthAndNewCharacters) {
   Home home;
   const std::string old_text = "An old description, thirty-eight bytes";
   RunResult r = RunHome(home, {{"ALPHA", old_text}, {"BETA", "Beta old"}},
-                        Line("ALPHA", "Short new one"));
+                        ListLine("ALPHA", "Short new one"));
   EXPECT_EQ(r.status, 0);
   EXPECT_EQ(r.out, "");
   const std::string before = OldRecord(home, 0);
-  const std::string after = Record(home, 0);
+  const std::string after = RecordNow(home, 0);
   ASSERT_EQ(after.size(), 724u);
   for (size_t i = 0; i < after.size(); ++i)
     if (i < 24 || i > 24 + 13) {
@@ -48,7 +37,7 @@ TEST(UpdatePass, RewritesOnlyTheDescriptionsLengthAndNewCharacters) {
             "\x0D"
             "Short new one" +
                 old_text.substr(13));
-  EXPECT_EQ(Record(home, 1), OldRecord(home, 1));
+  EXPECT_EQ(RecordNow(home, 1), OldRecord(home, 1));
 }
 
 TEST(UpdatePass, DescriptionOver50IsShownWholeAndStoredAsItsFirst50) {
@@ -56,28 +45,28 @@ TEST(UpdatePass, DescriptionOver50IsShownWholeAndStoredAsItsFirst50) {
       "Fifty-five characters here, five more than records hold";
   ASSERT_EQ(text.size(), 55u);
   Home home;
-  RunResult r = RunHome(home, {{"LONG", "Old"}}, Line("LONG", text));
+  RunResult r = RunHome(home, {{"LONG", "Old"}}, ListLine("LONG", text));
   EXPECT_NE(r.err.find(ProgressFound("LONG", text)), std::string::npos);
-  EXPECT_EQ(Record(home, 0), WithDescription(OldRecord(home, 0), text));
-  EXPECT_EQ(Record(home, 0)[24], 50);
+  EXPECT_EQ(RecordNow(home, 0), WithDescription(OldRecord(home, 0), text));
+  EXPECT_EQ(RecordNow(home, 0)[24], 50);
 }
 
 TEST(UpdatePass, FirstListLineWinsAndEveryIndexEntryIsLookedUp) {
   Home home;
   RunResult r = RunHome(
       home, {{"DUP", "Old one"}, {"OTHER", "Old two"}, {"dup", "Old 3"}},
-      Line("DUP", "The first line wins") +
-          Line("Dup", "The second line loses"));
+      ListLine("DUP", "The first line wins") +
+          ListLine("Dup", "The second line loses"));
   EXPECT_EQ(r.status, 0);
   EXPECT_NE(
       r.err.find(ProgressFound("DUP", "The first line wins") +
                  ProgressNotFound("OTHER") +
                  ProgressFound("dup", "The first line wins") + SummaryLine(2)),
       std::string::npos);
-  EXPECT_EQ(Record(home, 0),
+  EXPECT_EQ(RecordNow(home, 0),
             WithDescription(OldRecord(home, 0), "The first line wins"));
-  EXPECT_EQ(Record(home, 1), OldRecord(home, 1));
-  EXPECT_EQ(Record(home, 2),
+  EXPECT_EQ(RecordNow(home, 1), OldRecord(home, 1));
+  EXPECT_EQ(RecordNow(home, 2),
             WithDescription(OldRecord(home, 2), "The first line wins"));
 }
 
@@ -102,10 +91,10 @@ TEST(UpdatePass, TagsMatchIgnoringTheCaseOfAsciiLettersOnly) {
     SCOPED_TRACE(c.index_tag + " / " + c.list_tag);
     Home home;
     RunResult r = RunHome(home, {{c.index_tag, "Old text"}},
-                          Line(c.list_tag, "New text"));
+                          ListLine(c.list_tag, "New text"));
     EXPECT_EQ(r.status, 0);
     EXPECT_NE(r.err.find(SummaryLine(c.found ? 1 : 0)), std::string::npos);
-    EXPECT_EQ(Record(home, 0),
+    EXPECT_EQ(RecordNow(home, 0),
               c.found ? WithDescription(OldRecord(home, 0), "New text")
                       : OldRecord(home, 0));
   }
@@ -114,7 +103,7 @@ TEST(UpdatePass, TagsMatchIgnoringTheCaseOfAsciiLettersOnly) {
 TEST(UpdatePass, FoundAreaIsCountedEvenWhenItsDescriptionIsUnchanged) {
   Home home;
   RunResult r = RunHome(home, {{"SAME", "Same words as the list"}},
-                        Line("SAME", "Same words as the list"));
+                        ListLine("SAME", "Same words as the list"));
   EXPECT_EQ(r.status, 0);
   EXPECT_NE(r.err.find(ProgressFound("SAME", "Same words as the list") +
                        SummaryLine(1)),
@@ -127,9 +116,9 @@ TEST(UpdatePass, EmptyListReadsEveryRecordAndChangesNone) {
   RunResult r = RunHome(home, {{"ONE", "Old one"}, {"TWO", "Old two"}},
                         "% nothing but a comment\r\n\r\n");
   EXPECT_EQ(r.status, 0);
-  EXPECT_EQ(r.err, PlainBanner(home.dir.path + "\\") + ReadingLine() +
-                       UpdatingLine() + ProgressNotFound("ONE") +
-                       ProgressNotFound("TWO") + SummaryLine(0));
+  EXPECT_EQ(r.err, ConsoleUpTo(home, ProgressNotFound("ONE") +
+                                         ProgressNotFound("TWO")) +
+                       SummaryLine(0));
   EXPECT_EQ(ReadFileBytes(home.kv()), home.records);
 }
 
@@ -169,10 +158,10 @@ TEST(UpdatePass, ConsoleStreamOfASmallRun) {
           "gr\u00FCn -> Sch\u00F6ne gr\u00FCne Dateien" + blank +
           "LONG.ONE -> 0123456789 0123456789 0123456789 0123456789 0123456" +
           blank + "\u25A0 3 FILEBONE areas found and changed\r\n");
-  EXPECT_EQ(Record(home, 2),
+  EXPECT_EQ(RecordNow(home, 2),
             WithDescription(OldRecord(home, 2), "Sch\x94ne gr\x81ne Dateien"));
   EXPECT_EQ(
-      Record(home, 3),
+      RecordNow(home, 3),
       WithDescription(OldRecord(home, 3),
                       "0123456789 0123456789 0123456789 0123456789 012345"));
 }
