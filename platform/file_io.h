@@ -22,13 +22,16 @@ enum class FileAccess {
 // Opens the file named `name` (the tool's form of the name). 0 and the
 // handle in `handle`, or the system's error code and `handle` kNoFile.
 //
-// kUpdate and kInspect take regular files only (a link to one is fine). A
-// FIFO, a device or a socket fails with the system's code for an operation
-// the file does not support (EOPNOTSUPP on POSIX); it is opened so that
-// even a FIFO cannot block, and refused before anything reads it, since a
-// FIFO would hang the index read and a device would swallow the rewrites.
-// A directory fails for every access (EISDIR on POSIX). kStream takes FIFOs and
-// devices too, so a list can be piped in.
+// kUpdate and kInspect take regular files only (a link to one is fine; on
+// Windows, files on a disk). A FIFO, a device or a socket fails with the
+// system's code for an operation the file does not support (EOPNOTSUPP on
+// POSIX, ERROR_NOT_SUPPORTED on Windows); it is opened so that even a FIFO
+// cannot block, and refused before anything reads it, since a FIFO would
+// hang the index read and a device would swallow the rewrites. A directory
+// fails for every access (EISDIR on POSIX, ERROR_ACCESS_DENIED on Windows).
+// kUpdate refuses a read-only file (no write bit on POSIX, the read-only
+// attribute on Windows) for every user. kStream takes FIFOs and devices too,
+// so a list can be piped in.
 int FileOpen(intptr_t& handle, std::string_view name, FileAccess access);
 
 // One read of up to n bytes; the count, 0 at the end of the file.

@@ -14,8 +14,6 @@ bool EndsWith(const std::string& s, const std::string& tail) {
 
 }  // namespace
 
-bool ToolIsWindows() { return kWindows; }
-
 int ErrorNumber(SystemError e) {
   switch (e) {
     case SystemError::kNoSuchFile:

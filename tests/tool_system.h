@@ -11,9 +11,6 @@
 #include <string>
 #include <vector>
 
-// True for the Windows build.
-bool ToolIsWindows();
-
 // Failures whose number is the system's own.
 enum class SystemError {
   kNoSuchFile,    // ENOENT 2, ERROR_FILE_NOT_FOUND 2
