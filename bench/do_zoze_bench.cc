@@ -1,12 +1,13 @@
 // Times the real do_zoze binary on generated homes of the largest index
-// (2,000 areas) against area lists of several lengths, and shows how the
-// run's cost grows with the list.
+// (2,000 areas) against area lists of several lengths, up to the 65,535
+// lines the list can hold, and shows how the run's cost grows with the list.
 //
 //   do_zoze_bench [--reps N] [BINARY]
 //
-// Each case is run once to warm up and then N times (default 9); the median
-// wall time and the largest peak resident size are printed. The console goes
-// to /dev/null, so the runs do the tool's full console work in plain mode.
+// Each program of kPrograms runs every case once to warm up and then N times
+// (default 9); the median wall time and the largest peak resident size are
+// printed. BINARY stands in for the first program. The console goes to
+// /dev/null, so the runs do the tool's full console work in plain mode.
 #include <fcntl.h>
 #include <stdlib.h>
 #include <sys/resource.h>
@@ -34,11 +35,25 @@ struct Case {
 };
 
 // The empty list is the floor: the same file and console work, no lookups.
+// 16,384 and 32,768 lines are the doubling pair; 65,535 lines is the most
+// the list holds, and with 2,000 entries both formats' limit.
 const Case kCases[] = {
-    {"empty list (floor)", 0, 0},    {"no tag found", 2500, 0},
-    {"no tag found", 5000, 0},       {"no tag found", 10000, 0},
-    {"most tags found", 5000, 1900},
+    {"empty list (floor)", 0, 0},  {"no tag found", 2500, 0},
+    {"no tag found", 5000, 0},     {"no tag found", 10000, 0},
+    {"no tag found", 16384, 0},    {"no tag found", 32768, 0},
+    {"formats' limits", 65535, 0}, {"most tags found", 5000, 1900},
 };
+constexpr size_t kFloorCase = 0;
+constexpr size_t kHalfCase = 4;     // 16,384 lines
+constexpr size_t kDoubleCase = 5;   // 32,768 lines
+constexpr size_t kLimitsCase = 6;   // 65,535 lines
+
+// The programs timed, each on every case and against its own floor.
+struct Program {
+  const char* name;
+  std::string binary;
+};
+std::vector<Program> Programs() { return {{"do_zoze", DO_ZOZE_BINARY}}; }
 
 std::string AreaTag(int n) {
   char buf[32];
@@ -48,10 +63,10 @@ std::string AreaTag(int n) {
 
 // Tags of the same length as the index tags that share their first five
 // bytes, so that every comparison reads six bytes before it fails: no cheap
-// length test can reject them.
+// length test can reject them. Byte 6 is never '0', so none is an index tag.
 std::string OtherTag(int n) {
   char buf[32];
-  std::snprintf(buf, sizeof buf, "AREA.1%04d", n);
+  std::snprintf(buf, sizeof buf, "AREA.%c%04d", '1' + n / 10000, n % 10000);
   return buf;
 }
 
@@ -175,19 +190,48 @@ bool Measure(const std::string& binary, const std::string& home, int reps,
   return true;
 }
 
+void PrintResults(const Program& program, const std::vector<Result>& results) {
+  const double floor_ms = results[kFloorCase].median_ms;
+  std::printf("%s\n%-20s %7s %7s %11s %9s %9s %10s\n", program.name, "case",
+              "lines", "found", "median ms", "min ms", "x floor", "peak KiB");
+  for (size_t k = 0; k < results.size(); ++k) {
+    const Case& c = kCases[k];
+    const Result& r = results[k];
+    std::printf("%-20s %7d %7d %11.2f %9.2f %9.2f %10ld\n", c.name, c.lines,
+                c.found, r.median_ms, r.min_ms, r.median_ms / floor_ms,
+                r.max_rss_kib);
+  }
+  // Above the floor, a run whose cost grows with entries plus lines takes
+  // twice the time for twice the lines; one that grows with their product
+  // does too, so the cost per line shows which: it stays flat only when
+  // each line costs the same whatever the index.
+  auto above = [&](size_t k) { return results[k].median_ms - floor_ms; };
+  std::printf(
+      "time above the floor, %d / %d lines: %.2f (linear: 2)\n"
+      "time above the floor per 1,000 lines (ms):",
+      kCases[kDoubleCase].lines, kCases[kHalfCase].lines,
+      above(kDoubleCase) / above(kHalfCase));
+  for (size_t k = 0; k < results.size(); ++k)
+    if (kCases[k].lines > 0 && kCases[k].found == 0)
+      std::printf(" %.3f", above(k) / kCases[k].lines * 1000);
+  std::printf("\nformats' limits / floor: %.2f\n\n",
+              results[kLimitsCase].median_ms / floor_ms);
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
-  std::string binary = DO_ZOZE_BINARY;
+  std::vector<Program> programs = Programs();
   int reps = 9;
   for (int i = 1; i < argc; ++i) {
     if (std::strcmp(argv[i], "--reps") == 0 && i + 1 < argc)
       reps = std::max(1, std::atoi(argv[++i]));
     else
-      binary = argv[i];
+      programs[0].binary = argv[i];
   }
   // Each run starts in its home directory, so a relative path would miss.
-  binary = std::filesystem::absolute(binary).string();
+  for (Program& p : programs)
+    p.binary = std::filesystem::absolute(p.binary).string();
 
   const char* tmp = getenv("TMPDIR");
   std::string root =
@@ -199,46 +243,33 @@ int main(int argc, char** argv) {
 
   const std::string index = IndexBytes();
   const std::string records = RecordBytes();
-  std::printf("do_zoze: %s\n%d index entries, %d runs per case (median)\n\n",
-              binary.c_str(), kAreas, reps);
-  std::vector<Result> results;
+  std::printf("%d index entries, %d runs per case (median)\n", kAreas, reps);
+  for (const Program& p : programs)
+    std::printf("%s: %s\n", p.name, p.binary.c_str());
+  std::printf("\n");
   bool ok = true;
-  for (size_t k = 0; k < sizeof kCases / sizeof kCases[0] && ok; ++k) {
-    const Case& c = kCases[k];
-    std::string home = root + "/home" + std::to_string(k);
-    std::error_code ec;
-    std::filesystem::create_directory(home, ec);
-    ok = !ec && WriteFile(home + "/AREAFILE.KVX", index) &&
-         WriteFile(home + "/AREAFILE.KV", records) &&
-         WriteFile(home + "/FILEBONE.NA", ListBytes(c));
-    Result r;
-    if (ok) ok = Measure(binary, home, reps, r);
-    if (!ok)
-      std::fprintf(stderr, "case '%s' (%d lines) failed\n", c.name, c.lines);
-    results.push_back(r);
+  for (const Program& p : programs) {
+    std::vector<Result> results;
+    for (size_t k = 0; k < sizeof kCases / sizeof kCases[0] && ok; ++k) {
+      const Case& c = kCases[k];
+      std::string home = root + "/home" + std::to_string(k);
+      std::error_code ec;
+      std::filesystem::remove_all(home, ec);
+      std::filesystem::create_directory(home, ec);
+      ok = !ec && WriteFile(home + "/AREAFILE.KVX", index) &&
+           WriteFile(home + "/AREAFILE.KV", records) &&
+           WriteFile(home + "/FILEBONE.NA", ListBytes(c));
+      Result r;
+      if (ok) ok = Measure(p.binary, home, reps, r);
+      if (!ok)
+        std::fprintf(stderr, "%s: case '%s' (%d lines) failed\n", p.name,
+                     c.name, c.lines);
+      results.push_back(r);
+    }
+    if (!ok) break;
+    PrintResults(p, results);
   }
   std::error_code ec;
   std::filesystem::remove_all(root, ec);
-  if (!ok) return 1;
-
-  const double floor_ms = results[0].median_ms;
-  std::printf("%-20s %7s %7s %11s %9s %9s %10s\n", "case", "lines", "found",
-              "median ms", "min ms", "x floor", "peak KiB");
-  double worst_ms = 0;
-  for (size_t k = 0; k < results.size(); ++k) {
-    const Case& c = kCases[k];
-    const Result& r = results[k];
-    std::printf("%-20s %7d %7d %11.2f %9.2f %9.2f %10ld\n", c.name, c.lines,
-                c.found, r.median_ms, r.min_ms, r.median_ms / floor_ms,
-                r.max_rss_kib);
-    if (c.lines == 5000) worst_ms = std::max(worst_ms, r.median_ms);
-  }
-  std::printf("\nworst 5,000-line case / floor: %.2f\n", worst_ms / floor_ms);
-  // Above the floor, a lookup cost linear in the list doubles per doubling.
-  std::printf(
-      "time above the floor, 5,000 / 2,500 lines: %.2f, "
-      "10,000 / 5,000 lines: %.2f (linear: 2)\n",
-      (results[2].median_ms - floor_ms) / (results[1].median_ms - floor_ms),
-      (results[3].median_ms - floor_ms) / (results[2].median_ms - floor_ms));
-  return 0;
+  return ok ? 0 : 1;
 }
