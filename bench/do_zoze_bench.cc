@@ -172,21 +172,54 @@ struct Result {
   long max_rss_kib;
 };
 
-bool Measure(const std::string& binary, const std::string& home, int reps,
-             Result& result) {
-  if (RunOnce(binary, home).status != 0) return false;  // warm-up
-  std::vector<double> ms;
-  long rss = 0;
-  for (int i = 0; i < reps; ++i) {
-    Sample s = RunOnce(binary, home);
-    if (s.status != 0) return false;
-    ms.push_back(s.ms);
-    rss = std::max(rss, s.max_rss_kib);
-  }
+Result Summary(std::vector<double> ms, long max_rss_kib) {
   std::sort(ms.begin(), ms.end());
-  result.median_ms = ms[ms.size() / 2];
-  result.min_ms = ms.front();
-  result.max_rss_kib = rss;
+  return {ms[ms.size() / 2], ms.front(), max_rss_kib};
+}
+
+// Runs every case once to warm up, then `reps` rounds of every case in
+// turn, so that a change in the machine's load falls on all cases alike.
+bool Measure(const Program& program, const std::vector<std::string>& homes,
+             int reps, std::vector<Result>& results) {
+  for (size_t k = 0; k < homes.size(); ++k) {
+    if (RunOnce(program.binary, homes[k]).status != 0) {
+      std::fprintf(stderr, "%s: case '%s' (%d lines) failed\n", program.name,
+                   kCases[k].name, kCases[k].lines);
+      return false;
+    }
+  }
+  std::vector<std::vector<double>> ms(homes.size());
+  std::vector<long> rss(homes.size(), 0);
+  for (int i = 0; i < reps; ++i) {
+    for (size_t k = 0; k < homes.size(); ++k) {
+      Sample s = RunOnce(program.binary, homes[k]);
+      if (s.status != 0) return false;
+      ms[k].push_back(s.ms);
+      rss[k] = std::max(rss[k], s.max_rss_kib);
+    }
+  }
+  results.clear();
+  for (size_t k = 0; k < homes.size(); ++k)
+    results.push_back(Summary(ms[k], rss[k]));
+  return true;
+}
+
+// One home per case, written afresh for each program.
+bool WriteHomes(const std::string& root, std::vector<std::string>& homes) {
+  static const std::string index = IndexBytes();
+  static const std::string records = RecordBytes();
+  homes.clear();
+  for (size_t k = 0; k < sizeof kCases / sizeof kCases[0]; ++k) {
+    std::string home = root + "/home" + std::to_string(k);
+    std::error_code ec;
+    std::filesystem::remove_all(home, ec);
+    std::filesystem::create_directory(home, ec);
+    if (ec || !WriteFile(home + "/AREAFILE.KVX", index) ||
+        !WriteFile(home + "/AREAFILE.KV", records) ||
+        !WriteFile(home + "/FILEBONE.NA", ListBytes(kCases[k])))
+      return false;
+    homes.push_back(home);
+  }
   return true;
 }
 
@@ -241,31 +274,17 @@ int main(int argc, char** argv) {
     return 1;
   }
 
-  const std::string index = IndexBytes();
-  const std::string records = RecordBytes();
   std::printf("%d index entries, %d runs per case (median)\n", kAreas, reps);
   for (const Program& p : programs)
     std::printf("%s: %s\n", p.name, p.binary.c_str());
   std::printf("\n");
   bool ok = true;
   for (const Program& p : programs) {
+    std::vector<std::string> homes;
     std::vector<Result> results;
-    for (size_t k = 0; k < sizeof kCases / sizeof kCases[0] && ok; ++k) {
-      const Case& c = kCases[k];
-      std::string home = root + "/home" + std::to_string(k);
-      std::error_code ec;
-      std::filesystem::remove_all(home, ec);
-      std::filesystem::create_directory(home, ec);
-      ok = !ec && WriteFile(home + "/AREAFILE.KVX", index) &&
-           WriteFile(home + "/AREAFILE.KV", records) &&
-           WriteFile(home + "/FILEBONE.NA", ListBytes(c));
-      Result r;
-      if (ok) ok = Measure(p.binary, home, reps, r);
-      if (!ok)
-        std::fprintf(stderr, "%s: case '%s' (%d lines) failed\n", p.name,
-                     c.name, c.lines);
-      results.push_back(r);
-    }
+    ok = WriteHomes(root, homes);
+    if (!ok) std::fprintf(stderr, "cannot write the homes under %s\n", root.c_str());
+    if (ok) ok = Measure(p, homes, reps, results);
     if (!ok) break;
     PrintResults(p, results);
   }
