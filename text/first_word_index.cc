@@ -26,8 +26,8 @@ struct Entry {
   uint32_t hash;
   uint16_t position;
 };
-constexpr uint32_t kFirstSlots = 2048;
-constexpr uint32_t kBlockEntries = 4096;
+constexpr uint32_t kFirstSlots = 64;
+constexpr uint32_t kBlockEntries = 256;  // 4 KiB
 constexpr uint32_t kBlocks = 65536 / kBlockEntries;
 
 uint32_t* g_slots = nullptr;
