@@ -74,6 +74,9 @@ uint16_t ListFind(const Str255& word) {
 }
 
 void ListFree() {
+  // The index first: its blocks are larger than nodes, and giving them back
+  // after thousands of nodes would have the allocator sort all those.
+  IndexFree();
   DescriptionNode* node = ListHead;
   while (node) {
     DescriptionNode* next = node->Next;
@@ -81,7 +84,6 @@ void ListFree() {
     Release(node, kWhat);
     node = next;
   }
-  IndexFree();
   ListHead = ListTail = nullptr;
   ListCount = 0;
   g_cursor = nullptr;
