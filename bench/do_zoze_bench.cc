@@ -4,10 +4,11 @@
 //
 //   do_zoze_bench [--reps N] [BINARY]
 //
-// Each program of kPrograms runs every case once to warm up and then N times
-// (default 9); the median wall time and the largest peak resident size are
-// printed. BINARY stands in for the first program. The console goes to
-// /dev/null, so the runs do the tool's full console work in plain mode.
+// Each program of Programs() runs every case once to warm up and then N
+// rounds of all cases (default 9); the median wall time and the largest peak
+// resident size are printed, each against the program's own floor. BINARY
+// stands in for the first program. The console goes to /dev/null, so the
+// runs do the tool's full console work in plain mode.
 #include <fcntl.h>
 #include <stdlib.h>
 #include <sys/resource.h>
@@ -48,7 +49,9 @@ constexpr size_t kHalfCase = 4;     // 16,384 lines
 constexpr size_t kDoubleCase = 5;   // 32,768 lines
 constexpr size_t kLimitsCase = 6;   // 65,535 lines
 
-// The programs timed, each on every case and against its own floor.
+// The programs timed, each on every case and against its own floor. Another
+// is one more line here, its path passed in from CMakeLists.txt as
+// DO_ZOZE_BINARY is.
 struct Program {
   const char* name;
   std::string binary;
@@ -234,10 +237,10 @@ void PrintResults(const Program& program, const std::vector<Result>& results) {
                 c.found, r.median_ms, r.min_ms, r.median_ms / floor_ms,
                 r.max_rss_kib);
   }
-  // Above the floor, a run whose cost grows with entries plus lines takes
-  // twice the time for twice the lines; one that grows with their product
-  // does too, so the cost per line shows which: it stays flat only when
-  // each line costs the same whatever the index.
+  // With the entries fixed at 2,000, a cost of entries times lines and one
+  // of entries plus lines both double with the list. The cost per line
+  // tells them apart: a line's own reading, a fraction of a microsecond, or
+  // that and a comparison for each of the 2,000 lookups that pass it.
   auto above = [&](size_t k) { return results[k].median_ms - floor_ms; };
   std::printf(
       "time above the floor, %d / %d lines: %.2f (linear: 2)\n"
@@ -283,7 +286,8 @@ int main(int argc, char** argv) {
     std::vector<std::string> homes;
     std::vector<Result> results;
     ok = WriteHomes(root, homes);
-    if (!ok) std::fprintf(stderr, "cannot write the homes under %s\n", root.c_str());
+    if (!ok)
+      std::fprintf(stderr, "cannot write the homes under %s\n", root.c_str());
     if (ok) ok = Measure(p, homes, reps, results);
     if (!ok) break;
     PrintResults(p, results);

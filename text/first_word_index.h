@@ -10,9 +10,9 @@
 //
 // Only the first item of each key is held: a later item with the same key
 // can never be the first, so it is passed over. The description list adds
-// each item as it stores it and nothing else writes here. The table's
-// memory comes from Allocate; running out is error 203, as for a node. It
-// holds every key that the list's 65,535 items can bring.
+// each item as it stores it and nothing else writes here. Its memory comes
+// from Allocate; running out is error 203, as for a node. It holds every
+// key that the list's 65,535 items can bring.
 #ifndef DO_ZOZE_TEXT_FIRST_WORD_INDEX_H_
 #define DO_ZOZE_TEXT_FIRST_WORD_INDEX_H_
 
@@ -30,7 +30,7 @@ void IndexAdd(DescriptionNode* node, uint16_t position);
 // The first item whose key equals `key` byte for byte (so `key` must be
 // upper-cased to match anything), with its position; null when none.
 DescriptionNode* IndexFind(const Str255& key, uint16_t& position);
-// Releases the table; only IndexInit makes the index usable again.
+// Releases its memory; only IndexInit makes the index usable again.
 void IndexFree();
 
 #endif  // DO_ZOZE_TEXT_FIRST_WORD_INDEX_H_
