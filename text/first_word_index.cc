@@ -18,9 +18,9 @@ constexpr int kItemBytes = decltype(DescriptionNode::Item)::capacity();
 // move. A hash table with linear probing, never more than half full, finds
 // the entries: each slot holds an entry's number (from 1; 0 marks a free
 // slot) and the top 16 bits of its hash, so a probe reads the table alone
-// until those bits agree. The table is small enough to stay in the cache;
-// the entries are read only on such a match and when the table grows. At
-// 65,535 keys the entries take 1 MiB and the table 512 KiB.
+// until those bits agree. At four bytes a slot the table mostly stays in
+// the cache; the entries are read only on such a match and when the table
+// grows. At 65,535 keys the entries take 1 MiB and the table 512 KiB.
 struct Entry {
   DescriptionNode* node;
   uint32_t hash;
