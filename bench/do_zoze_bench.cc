@@ -1,13 +1,14 @@
 // Times the real do_zoze binary on generated homes of the largest index
-// (2,000 areas) against area lists of several lengths, and shows how the
-// run's cost grows with the list.
+// (2,000 areas) against area lists of several lengths, up to the 65,535
+// lines the list can hold, and shows how the run's cost grows with the list.
 //
-//   do_zoze_bench [--reps N] [--preview PREVIEW] [BINARY]
+//   do_zoze_bench [--reps N] [BINARY]
 //
-// Each case is run once to warm up and then N times (default 9); the median
-// wall time and the largest peak resident size are printed. The console goes
-// to /dev/null, so the runs do the tool's full console work in plain mode.
-// The preview is timed on the same homes, its report going to /dev/null.
+// Each program of Programs() runs every case once to warm up and then N
+// rounds of all cases (default 9); the median wall time and the largest peak
+// resident size are printed, each against the program's own floor. BINARY
+// stands in for the first program. The console goes to /dev/null, so the
+// runs do the tool's full console work in plain mode.
 #include <fcntl.h>
 #include <stdlib.h>
 #include <sys/resource.h>
@@ -23,10 +24,11 @@
 #include <string>
 #include <vector>
 
+#include "testdata/area_format.h"
+
 namespace {
 
 constexpr int kAreas = 2000;
-constexpr size_t kRecordSize = 724;
 
 struct Case {
   const char* name;
@@ -35,11 +37,30 @@ struct Case {
 };
 
 // The empty list is the floor: the same file and console work, no lookups.
+// 16,384 and 32,768 lines are the doubling pair; 65,535 lines is the most
+// the list holds, and with 2,000 entries both formats' limit.
 const Case kCases[] = {
-    {"empty list (floor)", 0, 0},    {"no tag found", 2500, 0},
-    {"no tag found", 5000, 0},       {"no tag found", 10000, 0},
-    {"most tags found", 5000, 1900},
+    {"empty list (floor)", 0, 0},  {"no tag found", 2500, 0},
+    {"no tag found", 5000, 0},     {"no tag found", 10000, 0},
+    {"no tag found", 16384, 0},    {"no tag found", 32768, 0},
+    {"formats' limits", 65535, 0}, {"most tags found", 5000, 1900},
 };
+constexpr size_t kFloorCase = 0;
+constexpr size_t kHalfCase = 4;     // 16,384 lines
+constexpr size_t kDoubleCase = 5;   // 32,768 lines
+constexpr size_t kLimitsCase = 6;   // 65,535 lines
+
+// The programs timed, each on every case and against its own floor. Another
+// is one more line here, its path passed in from CMakeLists.txt as
+// DO_ZOZE_BINARY is. The first is the one the others are compared with.
+struct Program {
+  const char* name;
+  std::string binary;
+};
+std::vector<Program> Programs() {
+  return {{"do_zoze", DO_ZOZE_BINARY},
+          {"do_zoze_preview", DO_ZOZE_PREVIEW_BINARY}};
+}
 
 std::string AreaTag(int n) {
   char buf[32];
@@ -49,39 +70,26 @@ std::string AreaTag(int n) {
 
 // Tags of the same length as the index tags that share their first five
 // bytes, so that every comparison reads six bytes before it fails: no cheap
-// length test can reject them.
+// length test can reject them. Byte 6 is never '0', so none is an index tag.
 std::string OtherTag(int n) {
   char buf[32];
-  std::snprintf(buf, sizeof buf, "AREA.1%04d", n);
+  std::snprintf(buf, sizeof buf, "AREA.%c%04d", '1' + n / 10000, n % 10000);
   return buf;
-}
-
-void PutU32(std::string& bytes, size_t at, uint32_t v) {
-  for (size_t i = 0; i < 4; ++i) bytes[at + i] = static_cast<char>(v >> (8 * i));
 }
 
 std::string IndexBytes() {
   std::string index;
-  for (int n = 1; n <= kAreas; ++n) {
-    std::string e(26, '\0');
-    std::string tag = AreaTag(n);
-    e[0] = static_cast<char>(tag.size());
-    e.replace(1, tag.size(), tag);
-    PutU32(e, 21, static_cast<uint32_t>(static_cast<size_t>(n - 1) * kRecordSize));
-    index += e;
-  }
+  for (int n = 1; n <= kAreas; ++n)
+    index += IndexEntryBytes(
+        AreaTag(n), static_cast<int32_t>(static_cast<size_t>(n - 1) * kRecordBytes));
   return index;
 }
 
-std::string RecordBytes() {
+std::string RecordsBytes() {
   std::string records;
-  for (int n = 1; n <= kAreas; ++n) {
-    std::string r(kRecordSize, static_cast<char>(n & 0xFF));
-    std::string old = "Old description of area " + std::to_string(n);
-    r[24] = static_cast<char>(old.size());
-    r.replace(25, old.size(), old);
-    records += r;
-  }
+  for (int n = 1; n <= kAreas; ++n)
+    records += RecordBytes("Old description of area " + std::to_string(n),
+                           static_cast<uint8_t>(n & 0xFF));
   return records;
 }
 
@@ -98,16 +106,8 @@ std::string ListBytes(const Case& c) {
   }
   std::string list = "% Generated area list\r\n";
   for (size_t i = 0; i < tags.size(); ++i)
-    list += "Area " + tags[i] + " 0 ! Files of list line " +
-            std::to_string(i + 1) + "\r\n";
+    list += ListLine(tags[i], "Files of list line " + std::to_string(i + 1));
   return list;
-}
-
-bool WriteFile(const std::string& path, const std::string& bytes) {
-  FILE* f = std::fopen(path.c_str(), "wb");
-  if (!f) return false;
-  bool ok = std::fwrite(bytes.data(), 1, bytes.size(), f) == bytes.size();
-  return std::fclose(f) == 0 && ok;
 }
 
 struct Sample {
@@ -158,41 +158,99 @@ struct Result {
   long max_rss_kib;
 };
 
-bool Measure(const std::string& binary, const std::string& home, int reps,
-             Result& result) {
-  if (RunOnce(binary, home).status != 0) return false;  // warm-up
-  std::vector<double> ms;
-  long rss = 0;
-  for (int i = 0; i < reps; ++i) {
-    Sample s = RunOnce(binary, home);
-    if (s.status != 0) return false;
-    ms.push_back(s.ms);
-    rss = std::max(rss, s.max_rss_kib);
-  }
+Result Summary(std::vector<double> ms, long max_rss_kib) {
   std::sort(ms.begin(), ms.end());
-  result.median_ms = ms[ms.size() / 2];
-  result.min_ms = ms.front();
-  result.max_rss_kib = rss;
+  return {ms[ms.size() / 2], ms.front(), max_rss_kib};
+}
+
+// Runs every case once to warm up, then `reps` rounds of every case in
+// turn, so that a change in the machine's load falls on all cases alike.
+bool Measure(const Program& program, const std::vector<std::string>& homes,
+             int reps, std::vector<Result>& results) {
+  for (size_t k = 0; k < homes.size(); ++k) {
+    if (RunOnce(program.binary, homes[k]).status != 0) {
+      std::fprintf(stderr, "%s: case '%s' (%d lines) failed\n", program.name,
+                   kCases[k].name, kCases[k].lines);
+      return false;
+    }
+  }
+  std::vector<std::vector<double>> ms(homes.size());
+  std::vector<long> rss(homes.size(), 0);
+  for (int i = 0; i < reps; ++i) {
+    for (size_t k = 0; k < homes.size(); ++k) {
+      Sample s = RunOnce(program.binary, homes[k]);
+      if (s.status != 0) return false;
+      ms[k].push_back(s.ms);
+      rss[k] = std::max(rss[k], s.max_rss_kib);
+    }
+  }
+  results.clear();
+  for (size_t k = 0; k < homes.size(); ++k)
+    results.push_back(Summary(ms[k], rss[k]));
   return true;
+}
+
+// One home per case, written afresh for each program.
+bool WriteHomes(const std::string& root, std::vector<std::string>& homes) {
+  static const std::string index = IndexBytes();
+  static const std::string records = RecordsBytes();
+  homes.clear();
+  for (size_t k = 0; k < sizeof kCases / sizeof kCases[0]; ++k) {
+    std::string home = root + "/home" + std::to_string(k);
+    std::error_code ec;
+    std::filesystem::remove_all(home, ec);
+    std::filesystem::create_directory(home, ec);
+    if (ec || !SaveFileBytes(home + "/AREAFILE.KVX", index) ||
+        !SaveFileBytes(home + "/AREAFILE.KV", records) ||
+        !SaveFileBytes(home + "/FILEBONE.NA", ListBytes(kCases[k])))
+      return false;
+    homes.push_back(home);
+  }
+  return true;
+}
+
+void PrintResults(const Program& program, const std::vector<Result>& results) {
+  const double floor_ms = results[kFloorCase].median_ms;
+  std::printf("%s\n%-20s %7s %7s %11s %9s %9s %10s\n", program.name, "case",
+              "lines", "found", "median ms", "min ms", "x floor", "peak KiB");
+  for (size_t k = 0; k < results.size(); ++k) {
+    const Case& c = kCases[k];
+    const Result& r = results[k];
+    std::printf("%-20s %7d %7d %11.2f %9.2f %9.2f %10ld\n", c.name, c.lines,
+                c.found, r.median_ms, r.min_ms, r.median_ms / floor_ms,
+                r.max_rss_kib);
+  }
+  // With the entries fixed at 2,000, a cost of entries times lines and one
+  // of entries plus lines both double with the list. The cost per line
+  // tells them apart: a line's own reading, a fraction of a microsecond, or
+  // that and a comparison for each of the 2,000 lookups that pass it.
+  auto above = [&](size_t k) { return results[k].median_ms - floor_ms; };
+  std::printf(
+      "time above the floor, %d / %d lines: %.2f (linear: 2)\n"
+      "time above the floor per 1,000 lines (ms):",
+      kCases[kDoubleCase].lines, kCases[kHalfCase].lines,
+      above(kDoubleCase) / above(kHalfCase));
+  for (size_t k = 0; k < results.size(); ++k)
+    if (kCases[k].lines > 0 && kCases[k].found == 0)
+      std::printf(" %.3f", above(k) / kCases[k].lines * 1000);
+  std::printf("\nformats' limits / floor: %.2f\n\n",
+              results[kLimitsCase].median_ms / floor_ms);
 }
 
 }  // namespace
 
 int main(int argc, char** argv) {
-  std::string binary = DO_ZOZE_BINARY;
-  std::string preview = DO_ZOZE_PREVIEW_BINARY;
+  std::vector<Program> programs = Programs();
   int reps = 9;
   for (int i = 1; i < argc; ++i) {
     if (std::strcmp(argv[i], "--reps") == 0 && i + 1 < argc)
       reps = std::max(1, std::atoi(argv[++i]));
-    else if (std::strcmp(argv[i], "--preview") == 0 && i + 1 < argc)
-      preview = argv[++i];
     else
-      binary = argv[i];
+      programs[0].binary = argv[i];
   }
   // Each run starts in its home directory, so a relative path would miss.
-  binary = std::filesystem::absolute(binary).string();
-  preview = std::filesystem::absolute(preview).string();
+  for (Program& p : programs)
+    p.binary = std::filesystem::absolute(p.binary).string();
 
   const char* tmp = getenv("TMPDIR");
   std::string root =
@@ -202,59 +260,37 @@ int main(int argc, char** argv) {
     return 1;
   }
 
-  const std::string index = IndexBytes();
-  const std::string records = RecordBytes();
-  std::printf("do_zoze: %s\n%d index entries, %d runs per case (median)\n\n",
-              binary.c_str(), kAreas, reps);
-  std::vector<Result> results, previews;
+  std::printf("%d index entries, %d runs per case (median)\n", kAreas, reps);
+  for (const Program& p : programs)
+    std::printf("%s: %s\n", p.name, p.binary.c_str());
+  std::printf("\n");
   bool ok = true;
-  for (size_t k = 0; k < sizeof kCases / sizeof kCases[0] && ok; ++k) {
-    const Case& c = kCases[k];
-    std::string home = root + "/home" + std::to_string(k);
-    std::error_code ec;
-    std::filesystem::create_directory(home, ec);
-    ok = !ec && WriteFile(home + "/AREAFILE.KVX", index) &&
-         WriteFile(home + "/AREAFILE.KV", records) &&
-         WriteFile(home + "/FILEBONE.NA", ListBytes(c));
-    Result r, p;
-    // The preview first: it changes nothing, so both see the same home.
-    if (ok)
-      ok = Measure(preview, home, reps, p) && Measure(binary, home, reps, r);
+  std::vector<std::vector<Result>> all;
+  for (const Program& p : programs) {
+    std::vector<std::string> homes;
+    std::vector<Result> results;
+    ok = WriteHomes(root, homes);
     if (!ok)
-      std::fprintf(stderr, "case '%s' (%d lines) failed\n", c.name, c.lines);
-    results.push_back(r);
-    previews.push_back(p);
+      std::fprintf(stderr, "cannot write the homes under %s\n", root.c_str());
+    if (ok) ok = Measure(p, homes, reps, results);
+    if (!ok) break;
+    PrintResults(p, results);
+    all.push_back(results);
   }
   std::error_code ec;
   std::filesystem::remove_all(root, ec);
   if (!ok) return 1;
-
-  const double floor_ms = results[0].median_ms;
-  std::printf("%-20s %7s %7s %11s %9s %9s %10s %9s %9s\n", "case", "lines",
-              "found", "median ms", "min ms", "x floor", "peak KiB",
-              "preview", "(min)");
-  double worst_ms = 0;
-  for (size_t k = 0; k < results.size(); ++k) {
-    const Case& c = kCases[k];
-    const Result& r = results[k];
-    std::printf("%-20s %7d %7d %11.2f %9.2f %9.2f %10ld %9.2f %9.2f\n",
-                c.name, c.lines, c.found, r.median_ms, r.min_ms,
-                r.median_ms / floor_ms, r.max_rss_kib, previews[k].median_ms,
-                previews[k].min_ms);
-    if (c.lines == 5000) worst_ms = std::max(worst_ms, r.median_ms);
+  // Each program against the first on the same homes, case by case.
+  for (size_t i = 1; i < all.size(); ++i) {
+    std::printf("%s / %s, median by case:", programs[i].name,
+                programs[0].name);
+    double highest = 0;
+    for (size_t k = 0; k < all[i].size(); ++k) {
+      double ratio = all[i][k].median_ms / all[0][k].median_ms;
+      highest = std::max(highest, ratio);
+      std::printf(" %.2f", ratio);
+    }
+    std::printf("; highest %.2f\n", highest);
   }
-  std::printf("\nworst 5,000-line case / floor: %.2f\n", worst_ms / floor_ms);
-  double preview_ratio = 0;
-  for (size_t k = 0; k < results.size(); ++k)
-    preview_ratio = std::max(preview_ratio,
-                             previews[k].median_ms / results[k].median_ms);
-  std::printf("preview / do_zoze, the highest of the cases: %.2f\n",
-              preview_ratio);
-  // Above the floor, a lookup cost linear in the list doubles per doubling.
-  std::printf(
-      "time above the floor, 5,000 / 2,500 lines: %.2f, "
-      "10,000 / 5,000 lines: %.2f (linear: 2)\n",
-      (results[2].median_ms - floor_ms) / (results[1].median_ms - floor_ms),
-      (results[3].median_ms - floor_ms) / (results[2].median_ms - floor_ms));
   return 0;
 }

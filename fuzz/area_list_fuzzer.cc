@@ -1,6 +1,13 @@
 // The area list reader, the description list and the tag lookup on any list
 // file at all, each checked against a slow, literal reading of its rules:
 // the items the list must hold, and what looking up a tag must find.
+//
+// The lookup answers from the list's index of first words; the literal
+// reading walks the list item by item. A second round feeds the list
+// directly with many items made from the input's lines (the same ones again,
+// in the other letter case, numbered into new keys, pushed behind spaces
+// across the 60-byte cut) so that the index grows, holds duplicate keys and
+// keys that differ only in case, and is asked between appends.
 #include <fcntl.h>
 #include <sys/mman.h>
 #include <unistd.h>
@@ -9,6 +16,7 @@
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
+#include <map>
 #include <string>
 #include <vector>
 
@@ -81,25 +89,50 @@ void CheckListShape() {
 
 // The lookup read literally: every item fetched by position, its first
 // word upper-cased compared with the tag upper-cased.
-bool SlowFind(const Str255& tag, Str255& found) {
-  for (uint32_t p = 1; p <= ListCount; ++p) {
-    Str255 s = ListGet(static_cast<uint16_t>(p));
-    if (ExtractWords(1, 1, StrUpper(s)) == StrUpper(tag)) {
-      found = ExtractWords(2, static_cast<uint8_t>(WordCount(s) - 1), s);
-      return true;
-    }
-  }
-  return false;
+uint16_t SlowFind(const Str255& word) {
+  for (uint32_t p = 1; p <= ListCount; ++p)
+    if (ExtractWords(1, 1, StrUpper(ListGet(static_cast<uint16_t>(p)))) == word)
+      return static_cast<uint16_t>(p);
+  return 0;
 }
 
-void CheckLookup(const Str255& tag) {
+// The same walk done once for all keys: each item's key and the first
+// position that holds it.
+std::map<std::string, uint16_t> FirstPositions() {
+  std::map<std::string, uint16_t> first;
+  for (uint32_t p = 1; p <= ListCount; ++p)
+    first.emplace(
+        Text(ExtractWords(1, 1, StrUpper(ListGet(static_cast<uint16_t>(p))))),
+        static_cast<uint16_t>(p));
+  return first;
+}
+
+// FindDescription and ListFind for `tag` against the first position that
+// the walk finds, or `walk` itself when given; `items` are what the list
+// must hold.
+void CheckLookup(const std::map<std::string, uint16_t>& first,
+                 const std::vector<std::string>& items, const std::string& tag,
+                 bool walk = false) {
+  const Str255 t(tag);
+  auto at = [&](const Str255& word) -> uint16_t {
+    if (walk) return SlowFind(word);
+    auto it = first.find(Text(word));
+    return it == first.end() ? 0 : it->second;
+  };
+  const uint16_t want = at(StrUpper(t));
   const Str255 untouched("\x01 left alone \x02");
   Str255 expected = untouched;
-  bool slow = SlowFind(tag, expected);
+  if (want != 0) {
+    const Str255 s(items[want - 1]);
+    expected = ExtractWords(2, static_cast<uint8_t>(WordCount(s) - 1), s);
+  }
   LineBuffer = untouched;
-  bool fast = FindDescription(tag);
-  if (fast != slow) Fail("FindDescription found or not");
+  const bool found = FindDescription(t);
+  if (found != (want != 0)) Fail("FindDescription found or not");
   if (LineBuffer != expected) Fail("FindDescription's LineBuffer");
+  if (ListFind(StrUpper(t)) != want) Fail("ListFind position");
+  // The word as given, letter case and all: matched byte for byte.
+  if (ListFind(t) != at(t)) Fail("ListFind of a word not upper-cased");
 }
 
 std::string FlipCase(std::string s) {
@@ -110,28 +143,100 @@ std::string FlipCase(std::string s) {
   return s;
 }
 
-// Tags worth looking up: each of the first items' own tag, in other letter
-// case, with a space or a letter more or less, and some raw bytes of the
-// input.
+// Tags worth looking up for an item: its own tag, in the other letter case,
+// with a space or a letter more or less, and the whole item.
+void AddTagsOf(const std::string& item, std::vector<std::string>& tags) {
+  const size_t b = item.find_first_not_of(' ');
+  const std::string rest = b == std::string::npos ? "" : item.substr(b);
+  const std::string first = rest.substr(0, rest.find(' '));
+  for (const std::string& tag :
+       {first, FlipCase(first), first + " ", first.substr(0, first.size() / 2),
+        first + "X", rest, item})
+    tags.push_back(tag);
+}
+
+// Tags worth looking up: those of items spread over the list, from its
+// first items to its last, and some raw bytes of the input.
 std::vector<std::string> TagsFor(const std::string& file,
                                  const std::vector<std::string>& items) {
   std::vector<std::string> tags = {"", " ", "NOWHERE"};
-  for (size_t k = 0; k < items.size() && k < 6; ++k) {
-    const std::string& item = items[k];
-    std::string first = item.substr(0, item.find(' '));
-    tags.push_back(first);
-    tags.push_back(FlipCase(first));
-    tags.push_back(first + " ");
-    tags.push_back(first.substr(0, first.size() / 2));
-    tags.push_back(first + "X");
-    tags.push_back(item);
-  }
+  const size_t step = items.size() / 16 + 1;
+  for (size_t k = 0; k < items.size(); k += k < 6 ? 1 : step)
+    AddTagsOf(items[k], tags);
+  if (!items.empty()) AddTagsOf(items.back(), tags);
   if (!file.empty()) {
     size_t n = static_cast<unsigned char>(file[0]) % 24;
     tags.push_back(file.substr(1, n));
     tags.push_back(file.substr(file.size() / 2, n));
   }
   return tags;
+}
+
+void CheckItems(const std::vector<std::string>& items) {
+  CheckListShape();
+  if (ListCount != items.size()) Fail("item count");
+  for (size_t k = 0; k < items.size(); ++k)
+    if (Text(ListGet(static_cast<uint16_t>(k + 1))) != items[k])
+      Fail("item text");
+}
+
+// Item k made from one of the input's lines, in round `round` over them:
+// the line itself, in the other letter case, with k put into its first
+// word (a key of its own), or numbered so behind spaces that push its first
+// word across the 60-byte cut.
+std::string Variant(const std::string& line, size_t round, size_t k) {
+  if (round % 4 == 0) return line;
+  if (round % 4 == 1) return FlipCase(line);
+  const size_t b = line.find_first_not_of(' ');
+  const size_t at = b == std::string::npos ? line.size() : b + 1;
+  std::string numbered = line;
+  numbered.insert(at, std::to_string(k));
+  if (round % 4 == 2) return numbered;
+  return std::string(40 + k % 23, ' ') + numbered;
+}
+
+// The list filled straight from the input's lines, many items of them, and
+// looked up before, between and after the appends; then released and
+// created again, when nothing of the old list may be found.
+void CheckManyItems(const std::string& file) {
+  std::vector<std::string> lines;
+  for (size_t p = 0; p <= file.size() && lines.size() < 32;) {
+    size_t end = file.find('\n', p);
+    if (end == std::string::npos) end = file.size();
+    lines.push_back(file.substr(p, end - p).substr(0, 255));
+    p = end + 1;
+  }
+  const size_t count = lines.size() * (4 + (file.empty() ? 0 : file[0] & 0x1F));
+  const size_t total = count < 640 ? count : 640;
+
+  ListInit();
+  std::vector<std::string> items, tags;
+  std::map<std::string, uint16_t> so_far;  // FirstPositions, kept up
+  for (size_t k = 0; k < total; ++k) {
+    const std::string item =
+        Variant(lines[k % lines.size()], k / lines.size(), k);
+    ListAdd(Str255(item));
+    items.push_back(item.substr(0, 60));
+    so_far.emplace(Text(ExtractWords(1, 1, StrUpper(Str255(items.back())))),
+                   ListCount);
+    if (k < 4 || k % 101 == 0) {  // lookups between appends
+      AddTagsOf(items.back(), tags);
+      for (const std::string& tag : tags) CheckLookup(so_far, items, tag);
+      tags.clear();
+    }
+  }
+  CheckItems(items);
+  tags = TagsFor(file, items);
+  for (const std::string& tag : tags) CheckLookup(so_far, items, tag);
+
+  ListFree();
+  ListInit();
+  const std::vector<std::string> fresh_items = {"FRESH item"};
+  ListAdd(Str255(fresh_items[0]));
+  const auto fresh = FirstPositions();
+  for (size_t k = 0; k < tags.size(); k += 1 + tags.size() / 16)
+    CheckLookup(fresh, fresh_items, tags[k]);
+  ListFree();
 }
 
 int DevNull() {
@@ -157,17 +262,16 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   if (TextOpen(ListFile, name, "area list") != 0) std::abort();
 
   ReadAreaList();
-
   const std::vector<std::string> items = ExpectedItems(file);
-  CheckListShape();
-  if (ListCount != items.size()) Fail("item count");
-  for (size_t k = 0; k < items.size(); ++k)
-    if (Text(ListGet(static_cast<uint16_t>(k + 1))) != items[k])
-      Fail("item text");
-  for (const std::string& tag : TagsFor(file, items)) CheckLookup(Str255(tag));
-
+  CheckItems(items);
+  const auto first = FirstPositions();
+  const std::vector<std::string> tags = TagsFor(file, items);
+  for (size_t k = 0; k < tags.size(); ++k)
+    CheckLookup(first, items, tags[k], /*walk=*/k < 24);
   ListFree();
   TextClose(ListFile);
   close(mem);
+
+  CheckManyItems(file);
   return 0;
 }

@@ -1,5 +1,8 @@
 #include "platform/text_file.h"
 
+#include <algorithm>
+#include <cstring>
+
 #include "platform/file_io.h"
 
 namespace {
@@ -19,6 +22,23 @@ bool Fill(TextFile& f) {
   return f.end > 0;
 }
 
+// How many of the n bytes at p come before the first CR, LF or 1Ah. The
+// search goes a window at a time, each byte's search stopping at the first
+// end found so far, so a file that lacks one of the three bytes is not
+// searched to its end for it on every line.
+size_t LineEndIn(const uint8_t* p, size_t n) {
+  constexpr size_t kWindow = 256;
+  for (size_t at = 0; at < n; at += kWindow) {
+    const size_t window_end = std::min(n, at + kWindow);
+    size_t end = window_end;
+    for (uint8_t end_byte : {kCr, kLf, kEndOfData})
+      if (const void* hit = std::memchr(p + at, end_byte, end - at))
+        end = static_cast<size_t>(static_cast<const uint8_t*>(hit) - p);
+    if (end < window_end) return end;
+  }
+  return n;
+}
+
 }  // namespace
 
 int TextOpen(TextFile& f, std::string_view name, const char* label) {
@@ -35,15 +55,20 @@ bool TextEof(TextFile& f) {
 size_t TextReadLine(TextFile& f, uint8_t* out, size_t capacity) {
   size_t len = 0;
   while (Fill(f)) {
-    uint8_t c = f.buf[f.pos];
+    // The line's bytes held in the buffer, up to its end or the buffer's.
+    const uint8_t* from = f.buf + f.pos;
+    const size_t held = f.end - f.pos;
+    const size_t n = LineEndIn(from, held);
+    const size_t take = n < capacity - len ? n : capacity - len;
+    std::memcpy(out + len, from, take);
+    len += take;
+    f.pos += n;
+    if (n == held) continue;  // the line goes on in the next block
+    const uint8_t c = f.buf[f.pos];
     if (c == kEndOfData) break;
     ++f.pos;
-    if (c == kLf) break;
-    if (c == kCr) {
-      if (Fill(f) && f.buf[f.pos] == kLf) ++f.pos;
-      break;
-    }
-    if (len < capacity) out[len++] = c;
+    if (c == kCr && Fill(f) && f.buf[f.pos] == kLf) ++f.pos;
+    break;
   }
   return len;
 }

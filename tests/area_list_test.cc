@@ -224,4 +224,25 @@ TEST(AreaList, StatusLineShowsTheArgumentInCapitals) {
   }
 }
 
+// The list holds 65,535 items, and its index as many keys. One area line
+// more ends the run with error 203, as memory running out would, before
+// any record is written.
+TEST(AreaList, HoldsUpTo65535AreaLinesAndNotOneMore) {
+  std::string list;
+  for (int k = 1; k <= 65535; ++k)
+    list += "Area T" + std::to_string(k) + " 0 ! Number " + std::to_string(k) +
+            "\r\n";
+  const std::vector<Area> areas = {{"T65535", "Old"}, {"t1", "Old"}};
+  OneAreaRun full(list, areas);
+  EXPECT_EQ(full.r.status, 0);
+  EXPECT_EQ(full.r.out, "");
+  EXPECT_EQ(full.Found("T65535"), "Number 65535");
+  EXPECT_EQ(full.Found("t1"), "Number 1");
+
+  OneAreaRun over(list + "Area T0 0 ! One too many\r\n", areas);
+  EXPECT_EQ(over.r.status, 203);
+  EXPECT_EQ(over.r.out, "Error 203 at allocate description list.\r\n");
+  EXPECT_EQ(ReadFileBytes(over.home.kv()), over.home.records);
+}
+
 }  // namespace

@@ -194,6 +194,97 @@ TEST_F(FindDescriptionTest, OneWordItemKeepsItsTrailingSpaces) {
   EXPECT_EQ(S(LineBuffer), "");
 }
 
+// The list's index of first words, through ListFind and FindDescription:
+// what an index could get wrong that a walk over the list cannot.
+
+TEST_F(FindDescriptionTest, FirstOfTheDuplicateKeysWinsWhateverTheirCase) {
+  Add("other.area Not this one");
+  Add("Mixed.Tag First");
+  Add("MIXED.TAG Second");
+  Add("mixed.tag Third");
+  EXPECT_EQ(ListFind("MIXED.TAG"), 2);
+  EXPECT_EQ(ListFind("Mixed.Tag"), 0);  // a word matches byte for byte
+  EXPECT_TRUE(FindDescription("mIXED.tAG"));
+  EXPECT_EQ(S(LineBuffer), "First");
+  // Keys that differ only in a byte outside a to z are different keys.
+  Add("MIXED.TAG\x84 Umlaut");
+  Add("MIXED{TAG Brace");
+  EXPECT_TRUE(FindDescription("mixed.tag\x84"));
+  EXPECT_EQ(S(LineBuffer), "Umlaut");
+  EXPECT_TRUE(FindDescription("MIXED{TAG"));
+  EXPECT_EQ(S(LineBuffer), "Brace");
+  EXPECT_FALSE(FindDescription("MIXED[TAG"));  // '[' is not '{' upper-cased
+}
+
+// The 60-byte cut can shorten a first word, or leave it alone with its
+// trailing spaces: the key is the first word of the item as stored.
+TEST_F(FindDescriptionTest, KeyIsTheFirstWordOfTheStoredItem) {
+  Add(std::string(55, ' ') + "LONGWORD description");  // stored: "LONGW"
+  Add(std::string(70, 'x') + " y");                    // stored: 60 x
+  Add(std::string(59, 'T') + " description");          // stored: 59 T, space
+  EXPECT_EQ(ListFind("LONGWORD"), 0);
+  EXPECT_EQ(ListFind("LONGW"), 1);
+  EXPECT_TRUE(FindDescription("longw"));
+  EXPECT_EQ(S(LineBuffer), "");
+  EXPECT_EQ(ListFind(Str255(std::string(60, 'X'))), 2);
+  EXPECT_EQ(ListFind(Str255(std::string(61, 'X'))), 0);
+  EXPECT_EQ(ListFind(Str255(std::string(70, 'X'))), 0);
+  EXPECT_EQ(ListFind(Str255(std::string(59, 'T'))), 0);
+  EXPECT_EQ(ListFind(Str255(std::string(59, 'T') + " ")), 3);
+}
+
+TEST_F(FindDescriptionTest, ItemsAppendedAfterALookupAreFound) {
+  Add("EARLY one");
+  EXPECT_FALSE(FindDescription("LATE"));
+  EXPECT_EQ(S(ListGet(1)), "EARLY one");  // the lookup moved ListGet's cursor
+  Add("LATE two");
+  Add("EARLY three");  // a later duplicate changes nothing
+  EXPECT_TRUE(FindDescription("late"));
+  EXPECT_EQ(S(LineBuffer), "two");
+  EXPECT_TRUE(FindDescription("early"));
+  EXPECT_EQ(S(LineBuffer), "one");
+  EXPECT_EQ(S(ListGet(3)), "EARLY three");
+  EXPECT_EQ(S(ListGet(2)), "LATE two");
+  ExpectChainIntact();
+}
+
+TEST_F(FindDescriptionTest, FreedListLeavesNothingToFind) {
+  Add("OLD gone");
+  EXPECT_EQ(ListFind("OLD"), 1);
+  ListFree();
+  EXPECT_EQ(ListFind("OLD"), 0);
+  EXPECT_FALSE(FindDescription("OLD"));
+  ListInit();
+  EXPECT_EQ(ListFind("OLD"), 0);
+  Add("NEW here");
+  EXPECT_EQ(ListFind("OLD"), 0);
+  EXPECT_EQ(ListFind("NEW"), 1);
+  EXPECT_EQ(S(LineBuffer), "untouched");
+}
+
+// Thousands of keys, each in three items, the later ones in other letter
+// case: the index grows many times over, and every key must still give the
+// first item that has it; words that are no key give nothing.
+TEST_F(FindDescriptionTest, EveryKeyGivesItsFirstItemAsTheIndexGrows) {
+  constexpr int kKeys = 3000;
+  auto key = [](int k) { return "area." + std::to_string(k); };
+  for (int round = 0; round < 3; ++round)
+    for (int k = 0; k < kKeys; ++k) {
+      std::string tag = key(k);
+      if (round > 0) tag = S(StrUpper(Str255(tag)));
+      Add(tag + " round " + std::to_string(round));
+    }
+  ASSERT_EQ(ListCount, 3 * kKeys);
+  for (int k = 0; k < kKeys; ++k) {
+    const Str255 upper = StrUpper(Str255(key(k)));
+    ASSERT_EQ(ListFind(upper), k + 1) << key(k);
+    ASSERT_EQ(ListFind(Str255(S(upper) + "X")), 0) << key(k);
+  }
+  EXPECT_TRUE(FindDescription("AREA.2999"));
+  EXPECT_EQ(S(LineBuffer), "round 0");
+  ExpectChainIntact();
+}
+
 // The lookup must decide exactly as "the item's first word, upper-cased,
 // equals the tag upper-cased" built from the word functions, and leave the
 // same description.

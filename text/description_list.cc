@@ -4,6 +4,7 @@
 
 #include "platform/fatal_error.h"
 #include "platform/memory.h"
+#include "text/first_word_index.h"
 
 DescriptionNode* ListHead = nullptr;
 DescriptionNode* ListTail = nullptr;
@@ -29,17 +30,20 @@ DescriptionNode* NewNode() {
 void ListInit() {
   ListHead = ListTail = NewNode();
   ListCount = 0;
+  IndexInit();
   g_cursor = ListHead;
   g_cursor_pos = 1;
 }
 
 void ListAdd(const Str255& s) {
   if (ListCount == kListMaxItems) FatalError(kErrorNoMemory, "allocate", kWhat);
-  ListTail->Item = s;
+  DescriptionNode* filled = ListTail;
+  filled->Item = s;
   DescriptionNode* spare = NewNode();
-  ListTail->Next = spare;
+  filled->Next = spare;
   ListTail = spare;
   ++ListCount;
+  IndexAdd(filled, ListCount);
 }
 
 Str255 ListGet(uint16_t i) {
@@ -59,7 +63,20 @@ Str255 ListGet(uint16_t i) {
   return Str255(node->Item);
 }
 
+uint16_t ListFind(const Str255& word) {
+  if (ListCount == 0) return 0;
+  uint16_t pos = 0;
+  DescriptionNode* node = IndexFind(word, pos);
+  if (!node) return 0;
+  g_cursor = node;
+  g_cursor_pos = pos;
+  return pos;
+}
+
 void ListFree() {
+  // The index first: its blocks are larger than nodes, and giving them back
+  // after thousands of nodes would have the allocator sort all those.
+  IndexFree();
   DescriptionNode* node = ListHead;
   while (node) {
     DescriptionNode* next = node->Next;

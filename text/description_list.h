@@ -5,6 +5,10 @@
 // items, in the order they were appended, and then one spare node, ListTail,
 // that the next ListAdd fills; its Next is null. The empty list is the spare
 // alone. The list owns its nodes; ListGet hands out copies, never nodes.
+//
+// As items are appended, the list indexes their first words (see
+// first_word_index.h), so ListFind answers in a step or two where a walk
+// over the positions would take one step an item.
 #ifndef DO_ZOZE_TEXT_DESCRIPTION_LIST_H_
 #define DO_ZOZE_TEXT_DESCRIPTION_LIST_H_
 
@@ -33,6 +37,11 @@ void ListAdd(const Str255& s);
 // same or a later position than the last one continue from where that one
 // stopped, so a walk from 1 up costs one step an item.
 Str255 ListGet(uint16_t i);
+// The position of the first item whose first word, upper-cased, equals
+// `word` byte for byte: the first i for which
+// ExtractWords(1, 1, StrUpper(ListGet(i))) == word; 0 when there is none.
+// ListGet for that position right after takes no step.
+uint16_t ListFind(const Str255& word);
 // Releases every node; ListCount becomes 0 and only ListInit makes the list
 // usable again.
 void ListFree();

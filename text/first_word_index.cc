@@ -1,0 +1,172 @@
+#include "text/first_word_index.h"
+
+#include <cstddef>
+#include <cstring>
+
+#include "platform/ascii.h"
+#include "platform/memory.h"
+#include "text/description_list.h"
+
+namespace {
+
+// Failing here is failing to grow the list, and is reported as such.
+constexpr const char* kWhat = "description list";
+constexpr uint8_t kSpace = ' ';
+constexpr int kItemBytes = decltype(DescriptionNode::Item)::capacity();
+
+// Each key held has an entry, appended in list order to blocks that never
+// move. A hash table with linear probing, never more than half full, finds
+// the entries: each slot holds an entry's number (from 1; 0 marks a free
+// slot) and the top 16 bits of its hash, so a probe reads the table alone
+// until those bits agree. At four bytes a slot the table mostly stays in
+// the cache; the entries are read only on such a match and when the table
+// grows. At 65,535 keys the entries take 1 MiB and the table 512 KiB.
+struct Entry {
+  DescriptionNode* node;
+  uint32_t hash;
+  uint16_t position;
+};
+constexpr uint32_t kFirstSlots = 64;
+constexpr uint32_t kBlockEntries = 256;  // 4 KiB
+constexpr uint32_t kBlocks = 65536 / kBlockEntries;
+
+uint32_t* g_slots = nullptr;
+uint32_t g_mask = 0;  // the slot count less one; the count is a power of 2
+Entry* g_blocks[kBlocks] = {};
+uint32_t g_held = 0;  // entries, at most 65,535: one per item at most
+
+Entry& EntryAt(uint32_t k) {
+  return g_blocks[(k - 1) / kBlockEntries][(k - 1) % kBlockEntries];
+}
+
+uint32_t Check(uint32_t hash) { return hash >> 16; }
+
+// Keys are at most an item long; held in a buffer of whole 8-byte words,
+// zero behind the key, so that the hash can take eight bytes at a time.
+constexpr int kKeyBuffer = (kItemBytes + 7) / 8 * 8;
+
+// The item's key, upper-cased into `key` (zero behind it); returns its
+// length. The key is ExtractWords(1, 1, StrUpper(item)): upper-casing moves
+// no space, so it lies where the item's first word does, from its first
+// byte to the word's end, or to the item's end when no other word follows.
+int KeyOf(const ShortString<kItemBytes>& item, uint8_t (&key)[kKeyBuffer]) {
+  const uint8_t* d = item.data;
+  const int n = item.len;
+  int b = 0;
+  while (b < n && d[b] == kSpace) ++b;
+  int e = b;
+  while (e < n && d[e] != kSpace) ++e;
+  int next = e;
+  while (next < n && d[next] == kSpace) ++next;
+  if (next == n) e = n;  // no word follows: the trailing spaces stay
+  std::memset(key, 0, sizeof key);
+  for (int i = b; i < e; ++i) key[i - b] = AsciiUpper(d[i]);
+  return e - b;
+}
+
+// The key eight bytes at a time, each word multiplied in; the top bits of
+// a product depend on all of its word's bits, so they are folded down,
+// and the result's low bits, which pick the slot, depend on every byte.
+uint32_t Hash(const uint8_t (&key)[kKeyBuffer], int len) {
+  constexpr uint64_t kMultiplier = 0x9E3779B97F4A7C15ull;
+  uint64_t h = static_cast<uint64_t>(len) * kMultiplier;
+  for (int i = 0; i < len; i += 8) {
+    uint64_t word;
+    std::memcpy(&word, key + i, sizeof word);
+    h = (h ^ word) * kMultiplier;
+    h ^= h >> 32;
+  }
+  h *= kMultiplier;
+  return static_cast<uint32_t>(h >> 32);
+}
+
+bool HoldsKey(const Entry& e, uint32_t hash, const uint8_t* key, int len) {
+  if (e.hash != hash) return false;
+  uint8_t held[kKeyBuffer];
+  return KeyOf(e.node->Item, held) == len &&
+         std::memcmp(held, key, static_cast<size_t>(len)) == 0;
+}
+
+// The number of the entry that holds `key` (upper-cased), or 0; `slot` is
+// then the free slot where it would go.
+uint32_t Find(const uint8_t* key, int len, uint32_t hash, uint32_t& slot) {
+  for (slot = hash & g_mask; g_slots[slot] != 0; slot = (slot + 1) & g_mask) {
+    const uint32_t k = g_slots[slot] & 0xFFFF;
+    if (g_slots[slot] >> 16 == Check(hash) &&
+        HoldsKey(EntryAt(k), hash, key, len))
+      return k;
+  }
+  return 0;
+}
+
+uint32_t FreeSlotFor(uint32_t hash) {
+  uint32_t slot = hash & g_mask;
+  while (g_slots[slot] != 0) slot = (slot + 1) & g_mask;
+  return slot;
+}
+
+void NewTable(uint32_t slots) {
+  void* p = Allocate(slots * sizeof(uint32_t), kWhat);
+  std::memset(p, 0, slots * sizeof(uint32_t));
+  g_slots = static_cast<uint32_t*>(p);
+  g_mask = slots - 1;
+}
+
+// Doubles the table and enters every entry into it again.
+void Grow() {
+  const uint32_t slots = (g_mask + 1) * 2;
+  Release(g_slots, kWhat);
+  NewTable(slots);
+  for (uint32_t k = 1; k <= g_held; ++k) {
+    const uint32_t hash = EntryAt(k).hash;
+    g_slots[FreeSlotFor(hash)] = Check(hash) << 16 | k;
+  }
+}
+
+}  // namespace
+
+void IndexInit() {
+  NewTable(kFirstSlots);
+  g_held = 0;
+}
+
+void IndexAdd(DescriptionNode* node, uint16_t position) {
+  uint8_t key[kKeyBuffer];
+  const int len = KeyOf(node->Item, key);
+  const uint32_t hash = Hash(key, len);
+  uint32_t slot = 0;
+  if (Find(key, len, hash, slot) != 0) return;  // an earlier item has it
+
+  if ((g_held + 1) * 2 > g_mask + 1) {
+    Grow();
+    slot = FreeSlotFor(hash);
+  }
+  Entry*& block = g_blocks[g_held / kBlockEntries];
+  if (!block)
+    block = static_cast<Entry*>(Allocate(kBlockEntries * sizeof(Entry), kWhat));
+  ++g_held;
+  EntryAt(g_held) = Entry{node, hash, position};
+  g_slots[slot] = Check(hash) << 16 | g_held;
+}
+
+DescriptionNode* IndexFind(const Str255& key, uint16_t& position) {
+  if (!g_slots || key.len > kItemBytes) return nullptr;
+  uint8_t padded[kKeyBuffer] = {};
+  std::memcpy(padded, key.data, key.len);
+  uint32_t slot = 0;
+  const uint32_t k = Find(padded, key.len, Hash(padded, key.len), slot);
+  if (k == 0) return nullptr;
+  position = EntryAt(k).position;
+  return EntryAt(k).node;
+}
+
+void IndexFree() {
+  if (g_slots) Release(g_slots, kWhat);
+  g_slots = nullptr;
+  g_mask = 0;
+  for (Entry*& block : g_blocks) {
+    if (block) Release(block, kWhat);
+    block = nullptr;
+  }
+  g_held = 0;
+}
