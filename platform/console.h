@@ -13,7 +13,7 @@
 // Ctrl-C only raises a flag. The next console call writes "^C" CR LF instead
 // of its text and ends the run with status 255, so a record being written is
 // always finished first. A failed console write ends the run through the
-// error report with its errno.
+// error report with the system's error number (errno, GetLastError).
 #ifndef DO_ZOZE_PLATFORM_CONSOLE_H_
 #define DO_ZOZE_PLATFORM_CONSOLE_H_
 

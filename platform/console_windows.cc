@@ -40,7 +40,8 @@ BOOL WINAPI OnControl(DWORD event) {
   WriteFailed(static_cast<long>(GetLastError()));
 }
 
-// One system call for the text of one console call.
+// The text of one console call in one system call: console calls are far
+// shorter than the pieces WriteConsoleAll cuts.
 void Emit(std::string_view utf8) {
   long err = g_console ? WriteConsoleAll(g_handle, WideText(utf8))
                        : WriteAll(g_handle, utf8.data(), utf8.size());
