@@ -215,10 +215,11 @@ void CheckManyItems(const std::string& file) {
   for (size_t k = 0; k < total; ++k) {
     const std::string item =
         Variant(lines[k % lines.size()], k / lines.size(), k);
-    ListAdd(Str255(item));
+    const uint16_t found = ListAdd(Str255(item));
     items.push_back(item.substr(0, 60));
-    so_far.emplace(Text(ExtractWords(1, 1, StrUpper(Str255(items.back())))),
-                   ListCount);
+    const auto kept = so_far.emplace(
+        Text(ExtractWords(1, 1, StrUpper(Str255(items.back())))), ListCount);
+    if (found != kept.first->second) Fail("ListAdd's first position");
     if (k < 4 || k % 101 == 0) {  // lookups between appends
       AddTagsOf(items.back(), tags);
       for (const std::string& tag : tags) CheckLookup(so_far, items, tag);

@@ -1,5 +1,8 @@
 #include "platform/cp437.h"
 
+#include <cstdint>
+#include <cstring>
+
 namespace {
 
 // Sixteen bytes a row; the comment names the row's first byte. The source is
@@ -24,26 +27,67 @@ const char* const kGlyphs[256] = {
     "≡", "±", "≥", "≤", "⌠", "⌡", "÷", "≈", "°", "∙", "·", "√", "ⁿ", "²", "■", "\xc2\xa0",  // F0h
 };
 
+// True when all eight bytes of `w` lie in 20h to 7Eh: no high bit, none
+// below 20h, none equal to 7Fh. Each test sets a byte's high bit where the
+// byte fails it; borrows only start at a failing byte, so a passing word is
+// never taken for a failing one, and the byte loop looks at a failing one.
+bool EightPrintable(uint64_t w) {
+  constexpr uint64_t kOnes = 0x0101010101010101ull;
+  constexpr uint64_t kHigh = 0x8080808080808080ull;
+  const uint64_t below_space = w - 0x20 * kOnes;
+  const uint64_t del = w ^ (0x7F * kOnes);
+  return ((w | below_space | (del - kOnes)) & kHigh) == 0;
+}
+
+// Bytes 20h to 7Eh are their own glyphs, and with the line controls so are
+// CR, LF, BEL and BS: runs of them are copied whole, the rest glyph by glyph.
+// Text is mostly plain ASCII, so runs are found eight bytes at a time.
+void AppendGlyphs(std::string& out, std::string_view text,
+                  bool line_controls) {
+  const char* run = text.data();
+  const char* p = run;
+  const char* end = text.data() + text.size();
+  while (p < end) {
+    if (end - p >= 8) {
+      uint64_t w;
+      std::memcpy(&w, p, sizeof w);
+      if (EightPrintable(w)) {
+        p += 8;
+        continue;
+      }
+    }
+    const uint8_t c = static_cast<uint8_t>(*p);
+    if ((c >= 0x20 && c < 0x7F) ||
+        (line_controls &&
+         (c == '\r' || c == '\n' || c == '\a' || c == '\b'))) {
+      ++p;
+      continue;
+    }
+    out.append(run, static_cast<size_t>(p - run));
+    out.append(kGlyphs[c]);
+    run = ++p;
+  }
+  out.append(run, static_cast<size_t>(end - run));
+}
+
 }  // namespace
 
 const char* Cp437Glyph(uint8_t b) { return kGlyphs[b]; }
 
 std::string ConsoleGlyphs(std::string_view text) {
   std::string out;
-  out.reserve(text.size() * 3);
-  for (char ch : text) {
-    uint8_t c = static_cast<uint8_t>(ch);
-    if (c == '\r' || c == '\n' || c == '\a' || c == '\b')
-      out += ch;
-    else
-      out += kGlyphs[c];
-  }
+  out.reserve(text.size());
+  AppendGlyphs(out, text, true);
   return out;
 }
 
 std::string GlyphText(std::string_view text) {
   std::string out;
-  out.reserve(text.size() * 3);
-  for (char ch : text) out += kGlyphs[static_cast<uint8_t>(ch)];
+  out.reserve(text.size());
+  AppendGlyphs(out, text, false);
   return out;
+}
+
+void AppendGlyphText(std::string& out, std::string_view text) {
+  AppendGlyphs(out, text, false);
 }

@@ -18,5 +18,7 @@ std::string ConsoleGlyphs(std::string_view text);
 // Every byte as its glyph, the four line controls included, for text that
 // must stay on one line whatever it holds.
 std::string GlyphText(std::string_view text);
+// GlyphText added to the end of `out`.
+void AppendGlyphText(std::string& out, std::string_view text);
 
 #endif  // DO_ZOZE_PLATFORM_CP437_H_

@@ -106,4 +106,28 @@ TEST(ConsoleGlyphs, EveryOtherByteIsOnePrintableCharacter) {
   EXPECT_EQ(Glyph(0), " ");
 }
 
+// Long texts are scanned eight bytes at a time: every byte, at every place
+// in a word of eight and beside every other kind of byte, must still come
+// out as its own glyph.
+TEST(ConsoleGlyphs, EveryByteAnywhereInALongText) {
+  const std::string fillers[] = {
+      "ABCDEFGHIJKLMNOPQ", "~ ~ ~ ~ ~ ~ ~ ~ ~",
+      std::string("\x1f\x7f\x80 \xff\x20\x7e\x00\x1b\r\n\a\b\tABC", 17)};
+  for (const std::string& filler : fillers) {
+    for (int b = 0; b < 256; ++b) {
+      for (size_t at = 0; at < 9; ++at) {
+        std::string text = filler.substr(0, at) + static_cast<char>(b) +
+                           filler.substr(at, 17 - at);
+        std::string console, glyphs;
+        for (char c : text) {
+          console += Glyph(static_cast<uint8_t>(c));
+          glyphs += Cp437Glyph(static_cast<uint8_t>(c));
+        }
+        ASSERT_EQ(ConsoleGlyphs(text), console) << std::hex << b << " at " << at;
+        ASSERT_EQ(GlyphText(text), glyphs) << std::hex << b << " at " << at;
+      }
+    }
+  }
+}
+
 }  // namespace

@@ -20,7 +20,8 @@ class DescriptionListTest : public ::testing::Test {
   void SetUp() override { ListInit(); }
   void TearDown() override { ListFree(); }
 
-  static void Add(const std::string& s) { ListAdd(Str255(s)); }
+  // ListAdd's answer: the position a lookup of the item's first word finds.
+  static uint16_t Add(const std::string& s) { return ListAdd(Str255(s)); }
 
   // Checks the chain from ListHead: ListCount items, then the spare, which
   // is ListTail and ends the chain.
@@ -76,13 +77,17 @@ TEST_F(DescriptionListTest, KeepsTheFirst60Bytes) {
     EXPECT_EQ(S(ListGet(i)), cases[i - 1].stored) << "item " << i;
 }
 
+// The index keeps one entry a key, but the list keeps every item: equal
+// strings are two items, and the first of them is the one found.
 TEST_F(DescriptionListTest, EqualStringsAreSeparateItems) {
-  Add("SAME x y");
-  Add("SAME x y");
+  EXPECT_EQ(Add("SAME x y"), 1);
+  EXPECT_EQ(Add("SAME x y"), 1);
   EXPECT_EQ(ListCount, 2);
+  ExpectChainIntact();
   EXPECT_EQ(S(ListGet(1)), "SAME x y");
   EXPECT_EQ(S(ListGet(2)), "SAME x y");
-  EXPECT_NE(ListHead, ListHead->Next);
+  EXPECT_EQ(ListFind("SAME"), 1);
+  EXPECT_EQ(S(ListGet(2)), "SAME x y");  // after the cursor moved back to 1
 }
 
 // Lookups remember where they stopped; appends and reads may interleave in
@@ -113,11 +118,18 @@ TEST_F(DescriptionListTest, ReadsInAnyOrderAroundAppends) {
   ExpectChainIntact();
 }
 
+// What ListGet gives is the caller's own: it outlives the list and its
+// nodes, and writing to it leaves the stored item alone.
 TEST_F(DescriptionListTest, ListGetHandsOutCopies) {
   Add("KEEP me");
   Str255 copy = ListGet(1);
-  copy = "changed";
+  Str255 changed = ListGet(1);
+  changed = "changed";
   EXPECT_EQ(S(ListGet(1)), "KEEP me");
+  ListFree();
+  ListInit();
+  Add("OTHER item");
+  EXPECT_EQ(S(copy), "KEEP me");
 }
 
 TEST_F(DescriptionListTest, CanBeFreedAndCreatedAgain) {
@@ -198,17 +210,17 @@ TEST_F(FindDescriptionTest, OneWordItemKeepsItsTrailingSpaces) {
 // what an index could get wrong that a walk over the list cannot.
 
 TEST_F(FindDescriptionTest, FirstOfTheDuplicateKeysWinsWhateverTheirCase) {
-  Add("other.area Not this one");
-  Add("Mixed.Tag First");
-  Add("MIXED.TAG Second");
-  Add("mixed.tag Third");
+  EXPECT_EQ(Add("other.area Not this one"), 1);
+  EXPECT_EQ(Add("Mixed.Tag First"), 2);
+  EXPECT_EQ(Add("MIXED.TAG Second"), 2);
+  EXPECT_EQ(Add("mixed.tag Third"), 2);
   EXPECT_EQ(ListFind("MIXED.TAG"), 2);
   EXPECT_EQ(ListFind("Mixed.Tag"), 0);  // a word matches byte for byte
   EXPECT_TRUE(FindDescription("mIXED.tAG"));
   EXPECT_EQ(S(LineBuffer), "First");
   // Keys that differ only in a byte outside a to z are different keys.
-  Add("MIXED.TAG\x84 Umlaut");
-  Add("MIXED{TAG Brace");
+  EXPECT_EQ(Add("MIXED.TAG\x84 Umlaut"), 5);
+  EXPECT_EQ(Add("MIXED{TAG Brace"), 6);
   EXPECT_TRUE(FindDescription("mixed.tag\x84"));
   EXPECT_EQ(S(LineBuffer), "Umlaut");
   EXPECT_TRUE(FindDescription("MIXED{TAG"));

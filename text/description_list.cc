@@ -35,7 +35,7 @@ void ListInit() {
   g_cursor_pos = 1;
 }
 
-void ListAdd(const Str255& s) {
+uint16_t ListAdd(const Str255& s) {
   if (ListCount == kListMaxItems) FatalError(kErrorNoMemory, "allocate", kWhat);
   DescriptionNode* filled = ListTail;
   filled->Item = s;
@@ -43,7 +43,7 @@ void ListAdd(const Str255& s) {
   filled->Next = spare;
   ListTail = spare;
   ++ListCount;
-  IndexAdd(filled, ListCount);
+  return IndexAdd(filled, ListCount);
 }
 
 Str255 ListGet(uint16_t i) {

@@ -32,7 +32,10 @@ constexpr uint16_t kListMaxItems = 65535;
 // Creates the empty list (error 203 when memory is out).
 void ListInit();
 // Appends s, keeping its first 60 bytes (error 203 when memory is out).
-void ListAdd(const Str255& s);
+// Returns the position that ListFind gives for the item's first word from
+// now on: ListCount when the item is the first with it, else that of the
+// earlier item that keeps being found in its place.
+uint16_t ListAdd(const Str255& s);
 // A copy of item i; the empty string for 0 or beyond ListCount. Reads at the
 // same or a later position than the last one continue from where that one
 // stopped, so a walk from 1 up costs one step an item.

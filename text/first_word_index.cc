@@ -130,12 +130,14 @@ void IndexInit() {
   g_held = 0;
 }
 
-void IndexAdd(DescriptionNode* node, uint16_t position) {
+uint16_t IndexAdd(DescriptionNode* node, uint16_t position) {
   uint8_t key[kKeyBuffer];
   const int len = KeyOf(node->Item, key);
   const uint32_t hash = Hash(key, len);
   uint32_t slot = 0;
-  if (Find(key, len, hash, slot) != 0) return;  // an earlier item has it
+  // An earlier item has the key: it stays the one found.
+  if (const uint32_t k = Find(key, len, hash, slot); k != 0)
+    return EntryAt(k).position;
 
   if ((g_held + 1) * 2 > g_mask + 1) {
     Grow();
@@ -147,6 +149,7 @@ void IndexAdd(DescriptionNode* node, uint16_t position) {
   ++g_held;
   EntryAt(g_held) = Entry{node, hash, position};
   g_slots[slot] = Check(hash) << 16 | g_held;
+  return position;
 }
 
 DescriptionNode* IndexFind(const Str255& key, uint16_t& position) {

@@ -25,8 +25,10 @@ struct DescriptionNode;
 // An empty index.
 void IndexInit();
 // Adds the item of `node`, at list position `position`, unless an earlier
-// item has its key. The node must stay where it is until IndexFree.
-void IndexAdd(DescriptionNode* node, uint16_t position);
+// item has its key; either way, returns the position of the first item with
+// that key (`position` when it is new). The node must stay where it is until
+// IndexFree.
+uint16_t IndexAdd(DescriptionNode* node, uint16_t position);
 // The first item whose key equals `key` byte for byte (so `key` must be
 // upper-cased to match anything), with its position; null when none.
 DescriptionNode* IndexFind(const Str255& key, uint16_t& position);

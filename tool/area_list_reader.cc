@@ -107,8 +107,8 @@ void ReadListLines(const ListLineHooks& hooks) {
       continue;
     }
     const Item60 item = Item(Tag(LineBuffer, words), FromWord5(LineBuffer, words));
-    ListAdd(item);
-    if (hooks.area_line) hooks.area_line(number, item);
+    const uint16_t found = ListAdd(item);
+    if (hooks.area_line) hooks.area_line(number, item, found);
   }
 }
 

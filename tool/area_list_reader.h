@@ -21,8 +21,11 @@ extern Str255 LineBuffer;
 struct ListLineHooks {
   // A line of one to five words, as read (at most its first 255 bytes).
   void (*invalid_line)(uint64_t number, const Str255& line) = nullptr;
-  // An area line, with the item the list keeps for it.
-  void (*area_line)(uint64_t number, const Str255& item) = nullptr;
+  // An area line, with the item the list keeps for it and the position of
+  // the item that a lookup of its tag finds (its own, ListCount, unless an
+  // earlier line gave the same tag).
+  void (*area_line)(uint64_t number, const Str255& item,
+                    uint16_t found) = nullptr;
 };
 
 // Reads the whole list file (the program run's ListFile) into the

@@ -1,11 +1,11 @@
 #include "tool/preview.h"
 
 #include <algorithm>
+#include <cstdint>
 #include <cstring>
 #include <map>
 #include <string>
-#include <unordered_map>
-#include <unordered_set>
+#include <string_view>
 #include <vector>
 
 #include "platform/block_file.h"
@@ -30,17 +30,19 @@ struct EntryResult {
   ShortString<50> new_description;  // as it would be stored
 };
 
-// An invalid line as read, or an area line's item as the list keeps it.
-struct NumberedText {
+// An invalid line as read.
+struct InvalidLine {
   uint64_t number;
   std::string text;
 };
 
-// A later list line whose tag an earlier one gave: it never wins.
-struct Repeated {
-  uint64_t number;
-  uint64_t winner;
-  std::string item;
+// What the preview knows of each list item, by position from 1: whether the
+// lookup can ever find it (the first item of its key), whether an index
+// entry does find it, and the position of the first item of its key.
+struct ItemFacts {
+  uint64_t line : 47;    // no list file holds 2^47 lines
+  uint64_t carried : 1;  // an index entry finds it
+  uint64_t first : 16;   // its own position when it is the first of its key
 };
 
 // A record as do_zoze would have rewritten it. An entry that shares bytes
@@ -51,8 +53,8 @@ struct RecordWrite {
   uint8_t bytes[kAreaRecordSize];
 };
 
-std::vector<NumberedText> g_invalid_lines;
-std::vector<NumberedText> g_area_lines;
+std::vector<InvalidLine> g_invalid_lines;
+std::vector<ItemFacts> g_items;  // [position - 1]
 std::vector<EntryResult> g_entries;
 std::vector<RecordWrite> g_writes;
 std::multimap<int64_t, size_t> g_write_at;  // offset -> index in g_writes
@@ -62,9 +64,12 @@ void KeepInvalidLine(uint64_t number, const Str255& line) {
   g_invalid_lines.push_back({number, std::string(line.view())});
 }
 
-void KeepAreaLine(uint64_t number, const Str255& item) {
+void KeepAreaLine(uint64_t number, const Str255&, uint16_t found) {
   PollBreak();
-  g_area_lines.push_back({number, std::string(item.view())});
+  ItemFacts facts{};
+  facts.line = number & ((uint64_t{1} << 47) - 1);
+  facts.first = found;
+  g_items.push_back(facts);
 }
 
 constexpr int64_t kRecordSpan = static_cast<int64_t>(kAreaRecordSize);
@@ -108,6 +113,7 @@ void CompareEntries() {
     EntryResult result{EntryStatus::kAbsent, index_entry.Tag,
                        record.Description, {}};
     if (FindDescription(index_entry.Tag)) {
+      g_items[ListFind(StrUpper(index_entry.Tag)) - 1].carried = true;
       record.Description = LineBuffer;
       result.new_description = record.Description;
       RecordWrite write;
@@ -124,44 +130,34 @@ void CompareEntries() {
   }
 }
 
-struct ListFacts {
-  std::vector<Repeated> repeated;
-  std::vector<std::string> list_only;  // items
+// An item's tag and description, read in place with the lookup's rules:
+// ExtractWords(1, 1, item), the first word (with the item's trailing spaces
+// when no other word follows), and ItemDescription(item), everything from
+// the second word on.
+struct ItemParts {
+  std::string_view tag, text;
 };
-
-// Sorts the area lines by the key the lookup compares: the first line of a
-// key is the one found, every later one loses, and a first line whose key
-// no index tag has is an area the manager does not carry.
-ListFacts SortAreaLines() {
-  std::unordered_set<std::string> carried;
-  for (const EntryResult& e : g_entries)
-    carried.insert(std::string(StrUpper(Str255(e.tag)).view()));
-  std::unordered_map<std::string, uint64_t> first_line;
-  ListFacts facts;
-  for (const NumberedText& a : g_area_lines) {
-    const std::string key(ItemKey(Str255(a.text)).view());
-    auto [at, fresh] = first_line.emplace(key, a.number);
-    if (!fresh)
-      facts.repeated.push_back({a.number, at->second, a.text});
-    else if (carried.count(key) == 0)
-      facts.list_only.push_back(a.text);
-  }
-  return facts;
+// The views point into `item`, which must outlive them.
+ItemParts SplitItem(const Str255& item) {
+  const std::string_view s = item.view();
+  const size_t b1 = std::min(s.find_first_not_of(' '), s.size());
+  const size_t e1 = std::min(s.find(' ', b1), s.size());
+  const size_t b2 = std::min(s.find_first_not_of(' ', e1), s.size());
+  if (b2 == s.size()) return {s.substr(b1), {}};
+  return {s.substr(b1, e1 - b1), s.substr(b2)};
 }
+ItemParts SplitItem(const Str255&& item) = delete;
 
-void Put(const std::string& line) {
+// Lines are built in one buffer that keeps its room from line to line.
+std::string g_line;
+
+void Put() {
   PollBreak();
-  OutWrite(line);
+  OutWrite(g_line);
+  g_line.clear();
 }
 
-std::string ItemTag(const std::string& item) {
-  return std::string(ExtractWords(1, 1, Str255(item)).view());
-}
-std::string ItemText(const std::string& item) {
-  return std::string(ItemDescription(Str255(item)).view());
-}
-
-void WriteReport(bool tsv, const ListFacts& facts) {
+void WriteReport(bool tsv) {
   ReportCounts counts;
   for (const EntryResult& e : g_entries) {
     switch (e.status) {
@@ -169,31 +165,43 @@ void WriteReport(bool tsv, const ListFacts& facts) {
       case EntryStatus::kSame: ++counts.same; break;
       case EntryStatus::kAbsent: ++counts.absent; break;
     }
-    Put((tsv ? EntryTsvLine : EntryLine)(e.status, e.tag.view(),
-                                         e.old_description.view(),
-                                         e.new_description.view()));
+    (tsv ? AppendEntryTsvLine : AppendEntryLine)(
+        g_line, e.status, e.tag.view(), e.old_description.view(),
+        e.new_description.view());
+    Put();
   }
   if (tsv) return;
 
-  // Invalid and repeated lines together, in the order of the list.
-  size_t v = 0, r = 0;
-  while (v < g_invalid_lines.size() || r < facts.repeated.size()) {
-    if (r == facts.repeated.size() ||
-        (v < g_invalid_lines.size() &&
-         g_invalid_lines[v].number < facts.repeated[r].number)) {
-      Put(InvalidLine(g_invalid_lines[v].number, g_invalid_lines[v].text));
-      ++v;
-    } else {
-      const Repeated& l = facts.repeated[r++];
-      Put(RepeatedLine(l.number, l.winner, ItemTag(l.item), ItemText(l.item)));
+  // Invalid lines and the items that never win together, in list order.
+  // Items are read in ascending positions, so each ListGet takes one step.
+  size_t v = 0;
+  for (size_t k = 0; k <= g_items.size(); ++k) {
+    const bool repeated = k < g_items.size() && g_items[k].first != k + 1;
+    if (!repeated && k < g_items.size()) continue;
+    const uint64_t line = k < g_items.size() ? g_items[k].line : UINT64_MAX;
+    for (; v < g_invalid_lines.size() && g_invalid_lines[v].number < line; ++v) {
+      AppendInvalidLine(g_line, g_invalid_lines[v].number,
+                        g_invalid_lines[v].text);
+      Put();
     }
+    if (!repeated) break;
+    const Str255 stored = ListGet(static_cast<uint16_t>(k + 1));
+    const ItemParts item = SplitItem(stored);
+    AppendRepeatedLine(g_line, line, g_items[g_items[k].first - 1].line,
+                       item.tag, item.text);
+    Put();
   }
-  for (const std::string& item : facts.list_only)
-    Put(ListOnlyLine(ItemTag(item), ItemText(item)));
-
-  counts.list_only = facts.list_only.size();
+  for (size_t k = 0; k < g_items.size(); ++k) {
+    if (g_items[k].first != k + 1 || g_items[k].carried) continue;
+    const Str255 stored = ListGet(static_cast<uint16_t>(k + 1));
+    const ItemParts item = SplitItem(stored);
+    AppendListOnlyLine(g_line, item.tag, item.text);
+    Put();
+    ++counts.list_only;
+  }
   counts.invalid = g_invalid_lines.size();
-  Put(CountsLine(counts));
+  AppendCountsLine(g_line, counts);
+  Put();
 }
 
 }  // namespace
@@ -208,16 +216,18 @@ void RunPreview(const PreviewOptions& options) {
 
   LoadAreaIndex();
   ListInit();
+  // Room for a full list from the start: the system hands it out page by
+  // page as it fills, and it is never copied on the way.
+  g_items.reserve(kListMaxItems);
   ListLineHooks hooks;
   hooks.invalid_line = KeepInvalidLine;
   hooks.area_line = KeepAreaLine;
   ReadListLines(hooks);
   CompareEntries();
   BlockClose(AreaRecordFile);
-  const ListFacts facts = SortAreaLines();
-  ListFree();
 
-  WriteReport(options.tsv, facts);
+  WriteReport(options.tsv);
+  ListFree();
   OutFlush();
   EndRun(0);
 }

@@ -13,49 +13,84 @@ const char* StatusWord(EntryStatus status) {
   return "";
 }
 
-std::string Number(uint64_t n) { return std::to_string(n); }
+void AppendNumber(std::string& out, uint64_t n) { out += std::to_string(n); }
 
 }  // namespace
 
-std::string EntryLine(EntryStatus status, std::string_view tag,
-                      std::string_view old_description,
-                      std::string_view new_description) {
-  std::string line = std::string(StatusWord(status)) + " " + GlyphText(tag);
-  if (status == EntryStatus::kChanged)
-    line += ": " + GlyphText(old_description) + " -> " +
-            GlyphText(new_description);
-  else if (status == EntryStatus::kSame)
-    line += ": " + GlyphText(new_description);
-  return line + "\n";
+void AppendEntryLine(std::string& out, EntryStatus status, std::string_view tag,
+                     std::string_view old_description,
+                     std::string_view new_description) {
+  out += StatusWord(status);
+  out += ' ';
+  AppendGlyphText(out, tag);
+  if (status == EntryStatus::kChanged) {
+    out += ": ";
+    AppendGlyphText(out, old_description);
+    out += " -> ";
+    AppendGlyphText(out, new_description);
+  } else if (status == EntryStatus::kSame) {
+    out += ": ";
+    AppendGlyphText(out, new_description);
+  }
+  out += '\n';
 }
 
-std::string EntryTsvLine(EntryStatus status, std::string_view tag,
-                         std::string_view old_description,
-                         std::string_view new_description) {
-  return std::string(StatusWord(status)) + "\t" + TsvField(tag) + "\t" +
-         TsvField(old_description) + "\t" +
-         (status == EntryStatus::kAbsent ? "" : TsvField(new_description)) +
-         "\n";
+void AppendEntryTsvLine(std::string& out, EntryStatus status,
+                        std::string_view tag, std::string_view old_description,
+                        std::string_view new_description) {
+  out += StatusWord(status);
+  out += '\t';
+  out += TsvField(tag);
+  out += '\t';
+  out += TsvField(old_description);
+  out += '\t';
+  if (status != EntryStatus::kAbsent) out += TsvField(new_description);
+  out += '\n';
 }
 
-std::string InvalidLine(uint64_t number, std::string_view line) {
-  return "invalid line " + Number(number) + ": " + GlyphText(line) + "\n";
+void AppendInvalidLine(std::string& out, uint64_t number,
+                       std::string_view line) {
+  out += "invalid line ";
+  AppendNumber(out, number);
+  out += ": ";
+  AppendGlyphText(out, line);
+  out += '\n';
 }
 
-std::string RepeatedLine(uint64_t number, uint64_t winner,
-                         std::string_view tag, std::string_view description) {
-  return "repeated line " + Number(number) + " (line " + Number(winner) +
-         " wins): " + GlyphText(tag) + ": " + GlyphText(description) + "\n";
+void AppendRepeatedLine(std::string& out, uint64_t number, uint64_t winner,
+                        std::string_view tag, std::string_view description) {
+  out += "repeated line ";
+  AppendNumber(out, number);
+  out += " (line ";
+  AppendNumber(out, winner);
+  out += " wins): ";
+  AppendGlyphText(out, tag);
+  out += ": ";
+  AppendGlyphText(out, description);
+  out += '\n';
 }
 
-std::string ListOnlyLine(std::string_view tag, std::string_view description) {
-  return "list-only " + GlyphText(tag) + ": " + GlyphText(description) + "\n";
+void AppendListOnlyLine(std::string& out, std::string_view tag,
+                        std::string_view description) {
+  out += "list-only ";
+  AppendGlyphText(out, tag);
+  out += ": ";
+  AppendGlyphText(out, description);
+  out += '\n';
 }
 
-std::string CountsLine(const ReportCounts& c) {
-  return "summary: " + Number(c.changed) + " changed, " + Number(c.same) +
-         " same, " + Number(c.absent) + " absent, " + Number(c.list_only) +
-         " list-only, " + Number(c.invalid) + " invalid lines\n";
+void AppendCountsLine(std::string& out, const ReportCounts& c) {
+  out += "summary: ";
+  AppendNumber(out, c.changed);
+  out += " changed, ";
+  AppendNumber(out, c.same);
+  out += " same, ";
+  AppendNumber(out, c.absent);
+  out += " absent, ";
+  AppendNumber(out, c.list_only);
+  out += " list-only, ";
+  AppendNumber(out, c.invalid);
+  out += " invalid lines\n";
 }
 
 std::string TsvField(std::string_view bytes) {

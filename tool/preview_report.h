@@ -28,17 +28,20 @@ struct ReportCounts {
   uint64_t changed = 0, same = 0, absent = 0, list_only = 0, invalid = 0;
 };
 
-std::string EntryLine(EntryStatus status, std::string_view tag,
-                      std::string_view old_description,
-                      std::string_view new_description);
-std::string EntryTsvLine(EntryStatus status, std::string_view tag,
-                         std::string_view old_description,
-                         std::string_view new_description);
-std::string InvalidLine(uint64_t number, std::string_view line);
-std::string RepeatedLine(uint64_t number, uint64_t winner,
-                         std::string_view tag, std::string_view description);
-std::string ListOnlyLine(std::string_view tag, std::string_view description);
-std::string CountsLine(const ReportCounts& counts);
+// Each adds its line, LF included, to the end of `out`.
+void AppendEntryLine(std::string& out, EntryStatus status, std::string_view tag,
+                     std::string_view old_description,
+                     std::string_view new_description);
+void AppendEntryTsvLine(std::string& out, EntryStatus status,
+                        std::string_view tag, std::string_view old_description,
+                        std::string_view new_description);
+void AppendInvalidLine(std::string& out, uint64_t number,
+                       std::string_view line);
+void AppendRepeatedLine(std::string& out, uint64_t number, uint64_t winner,
+                        std::string_view tag, std::string_view description);
+void AppendListOnlyLine(std::string& out, std::string_view tag,
+                        std::string_view description);
+void AppendCountsLine(std::string& out, const ReportCounts& counts);
 
 // A field of a --tsv line: glyphs, with the four escapes.
 std::string TsvField(std::string_view bytes);

@@ -26,8 +26,6 @@ bool FindDescription(const Str255& tag) {
   return true;
 }
 
-Str255 ItemKey(const Str255& item) { return ExtractWords(1, 1, StrUpper(item)); }
-
 Str255 ItemDescription(const Str255& item) {
   return ExtractWords(2, static_cast<uint8_t>(WordCount(item) - 1), item);
 }

@@ -22,9 +22,6 @@ void UpdateAreaDescriptions();
 // LineBuffer is left as it was.
 bool FindDescription(const Str255& tag);
 
-// What FindDescription compares with the upper-cased tag: the item's first
-// word, upper-cased (ExtractWords(1, 1, StrUpper(item))).
-Str255 ItemKey(const Str255& item);
 // What FindDescription leaves in LineBuffer for a matching item: the item
 // from its second word on, as stored.
 Str255 ItemDescription(const Str255& item);
