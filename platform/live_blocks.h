@@ -2,17 +2,20 @@
 // a release of anything else, a block given back twice included, is caught
 // before it reaches the heap.
 //
-// A set of addresses kept apart from the blocks themselves: asking about a
-// stray pointer never reads the memory it points at. One word a block, the
-// table at most three quarters full, so the description list's 65,536 nodes
-// cost 1 MiB; adding and removing take a few probes each.
+// A bitmap of the address space kept apart from the blocks themselves:
+// asking about a stray pointer never reads the memory it points at. One bit
+// stands for each eight bytes of address space, in pieces of 1 KiB for each
+// 64 KiB that holds a block, so the description list's 65,536 nodes cost
+// some 100 KiB; adding and removing take a few steps each and never move
+// what is already recorded. A piece is given back with its last block.
 #ifndef DO_ZOZE_PLATFORM_LIVE_BLOCKS_H_
 #define DO_ZOZE_PLATFORM_LIVE_BLOCKS_H_
 
 #include <cstddef>
 
-// Records p (not null, not live). False when the table has no room and
-// cannot get more.
+// Records p (not null, not live, on an eight-byte boundary, as every block
+// of the system's allocator is). False when p is none of that, or when
+// there is no memory left for recording it.
 bool LiveBlockAdd(void* p);
 // Forgets p; false when p is not live.
 bool LiveBlockRemove(void* p);

@@ -144,9 +144,9 @@ TEST(Release, AnythingButALiveBlockIsError204) {
   Release(block, "test block");  // still live here: the child released it
 }
 
-// The table on its own, with far more addresses than the tool ever holds
-// and removals in random order, so that every way the gap left by a removal
-// is closed, across the end of the table too, is met many times.
+// The record on its own, with far more addresses than the tool ever holds,
+// spread over spans far apart, and removals in random order: each address
+// is live from its add to its remove and at no other time.
 TEST(LiveBlocks, EachAddressIsLiveFromItsAddToItsRemove) {
   const size_t before = LiveBlockCount();
   std::mt19937_64 random(2024);

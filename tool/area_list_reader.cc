@@ -1,5 +1,6 @@
 #include "tool/area_list_reader.h"
 
+#include <cstdint>
 #include <cstring>
 #include <string_view>
 
@@ -37,23 +38,48 @@ struct LineWords {
   int start[6]{};  // each one's first byte, 0-based
 };
 
-// Word lengths vary from line to line, so a loop per word would guess its
-// end wrong at nearly every word. This one takes every byte the same way:
-// its position goes into the slot of the next word, and a word beginning
-// there keeps it by counting itself.
+
+// Bit k is set where byte k of the eight at `p` is a space. The XOR turns
+// spaces into zero bytes; the sum then sets a byte's high bit unless the
+// byte is zero, without a carry from one byte into the next; the multiply
+// gathers the eight high bits into one byte, byte k into bit k.
+unsigned SpaceBits(const uint8_t* p) {
+  constexpr uint64_t kLow7 = 0x7F7F7F7F7F7F7F7Full;
+  // Byte k in bits 8k to 8k + 7 whatever the machine's byte order; where
+  // that is the machine's own, this is one load.
+  const uint64_t w = uint64_t{p[0]} | uint64_t{p[1]} << 8 |
+                     uint64_t{p[2]} << 16 | uint64_t{p[3]} << 24 |
+                     uint64_t{p[4]} << 32 | uint64_t{p[5]} << 40 |
+                     uint64_t{p[6]} << 48 | uint64_t{p[7]} << 56;
+  const uint64_t x = w ^ 0x2020202020202020ull;
+  const uint64_t zero = ~(((x & kLow7) + kLow7) | x | kLow7);
+  return static_cast<unsigned>(((zero >> 7) * 0x0102040810204080ull) >> 56);
+}
+
+// Eight bytes at a time: the spaces as bits, and from them the bytes that
+// begin a word (not a space, a space or the line's start before them).
+// Bytes behind the line's end are read, as the buffer holds them, but never
+// counted.
 LineWords ScanWords(const Str255& line) {
   LineWords w;
-  const uint8_t* d = line.data;
   const int n = line.len;
-  int count = 0;
-  bool after_space = true;
-  for (int i = 0; i < n && count < 6; ++i) {
-    const bool space = d[i] == kSpace;
-    w.start[count] = i;
-    count += after_space > space;
-    after_space = space;
+  constexpr int kBuffer = static_cast<int>(sizeof line.data);
+  unsigned space_before = 1;
+  for (int at = 0; at < n && w.count < 6; at += 8) {
+    unsigned spaces = 0;
+    if (at + 8 <= kBuffer) {
+      spaces = SpaceBits(line.data + at);
+    } else {
+      for (int k = 0; at + k < kBuffer; ++k)
+        if (line.data[at + k] == kSpace) spaces |= 1u << k;
+    }
+    const int in_line = n - at < 8 ? n - at : 8;
+    unsigned starts =
+        ~spaces & ((spaces << 1) | space_before) & ((1u << in_line) - 1);
+    space_before = (spaces >> 7) & 1;
+    for (; starts != 0 && w.count < 6; starts &= starts - 1)
+      w.start[w.count++] = at + __builtin_ctz(starts);
   }
-  w.count = count;
   return w;
 }
 
