@@ -148,13 +148,21 @@ ItemParts SplitItem(const Str255& item) {
 }
 ItemParts SplitItem(const Str255&& item) = delete;
 
-// Lines are built in one buffer that keeps its room from line to line.
-std::string g_line;
+// Lines are gathered in one buffer and handed on a block at a time.
+std::string g_lines;
+constexpr size_t kBlock = 64 * 1024;
 
+// After each line.
 void Put() {
   PollBreak();
-  OutWrite(g_line);
-  g_line.clear();
+  if (g_lines.size() < kBlock) return;
+  OutWrite(g_lines);
+  g_lines.clear();
+}
+
+void PutRest() {
+  OutWrite(g_lines);
+  g_lines.clear();
 }
 
 void WriteReport(bool tsv) {
@@ -166,11 +174,11 @@ void WriteReport(bool tsv) {
       case EntryStatus::kAbsent: ++counts.absent; break;
     }
     (tsv ? AppendEntryTsvLine : AppendEntryLine)(
-        g_line, e.status, e.tag.view(), e.old_description.view(),
+        g_lines, e.status, e.tag.view(), e.old_description.view(),
         e.new_description.view());
     Put();
   }
-  if (tsv) return;
+  if (tsv) return PutRest();
 
   // Invalid lines and the items that never win together, in list order.
   // Items are read in ascending positions, so each ListGet takes one step.
@@ -180,14 +188,14 @@ void WriteReport(bool tsv) {
     if (!repeated && k < g_items.size()) continue;
     const uint64_t line = k < g_items.size() ? g_items[k].line : UINT64_MAX;
     for (; v < g_invalid_lines.size() && g_invalid_lines[v].number < line; ++v) {
-      AppendInvalidLine(g_line, g_invalid_lines[v].number,
+      AppendInvalidLine(g_lines, g_invalid_lines[v].number,
                         g_invalid_lines[v].text);
       Put();
     }
     if (!repeated) break;
     const Str255 stored = ListGet(static_cast<uint16_t>(k + 1));
     const ItemParts item = SplitItem(stored);
-    AppendRepeatedLine(g_line, line, g_items[g_items[k].first - 1].line,
+    AppendRepeatedLine(g_lines, line, g_items[g_items[k].first - 1].line,
                        item.tag, item.text);
     Put();
   }
@@ -195,13 +203,13 @@ void WriteReport(bool tsv) {
     if (g_items[k].first != k + 1 || g_items[k].carried) continue;
     const Str255 stored = ListGet(static_cast<uint16_t>(k + 1));
     const ItemParts item = SplitItem(stored);
-    AppendListOnlyLine(g_line, item.tag, item.text);
+    AppendListOnlyLine(g_lines, item.tag, item.text);
     Put();
     ++counts.list_only;
   }
   counts.invalid = g_invalid_lines.size();
-  AppendCountsLine(g_line, counts);
-  Put();
+  AppendCountsLine(g_lines, counts);
+  PutRest();
 }
 
 }  // namespace
