@@ -4,9 +4,10 @@
 //
 //   do_zoze_bench [--reps N] [BINARY]
 //
-// Each program of Programs() runs every case once to warm up and then N
-// rounds of all cases (default 9); the median wall time and the largest peak
-// resident size are printed, each against the program's own floor. BINARY
+// Every program of Programs() runs every case once to warm up, and then N
+// rounds (default 9) run each case by each program in turn; the median wall
+// time and the largest peak resident size are printed, each against the
+// program's own floor, and each program against the first. BINARY
 // stands in for the first program. The console goes to /dev/null, so the
 // runs do the tool's full console work in plain mode.
 #include <fcntl.h>
@@ -163,34 +164,45 @@ Result Summary(std::vector<double> ms, long max_rss_kib) {
   return {ms[ms.size() / 2], ms.front(), max_rss_kib};
 }
 
-// Runs every case once to warm up, then `reps` rounds of every case in
-// turn, so that a change in the machine's load falls on all cases alike.
-bool Measure(const Program& program, const std::vector<std::string>& homes,
-             int reps, std::vector<Result>& results) {
-  for (size_t k = 0; k < homes.size(); ++k) {
-    if (RunOnce(program.binary, homes[k]).status != 0) {
-      std::fprintf(stderr, "%s: case '%s' (%d lines) failed\n", program.name,
-                   kCases[k].name, kCases[k].lines);
-      return false;
+// Runs every case of every program once to warm up, then `reps` rounds of
+// every case, each case by every program in turn, so that a change in the
+// machine's load falls on all cases and programs alike.
+bool Measure(const std::vector<Program>& programs,
+             const std::vector<std::string>& homes, int reps,
+             std::vector<std::vector<Result>>& results) {
+  for (const Program& program : programs) {
+    for (size_t k = 0; k < homes.size(); ++k) {
+      if (RunOnce(program.binary, homes[k]).status != 0) {
+        std::fprintf(stderr, "%s: case '%s' (%d lines) failed\n",
+                     program.name, kCases[k].name, kCases[k].lines);
+        return false;
+      }
     }
   }
-  std::vector<std::vector<double>> ms(homes.size());
-  std::vector<long> rss(homes.size(), 0);
+  const size_t n = programs.size();
+  std::vector<std::vector<std::vector<double>>> ms(
+      n, std::vector<std::vector<double>>(homes.size()));
+  std::vector<std::vector<long>> rss(n, std::vector<long>(homes.size(), 0));
   for (int i = 0; i < reps; ++i) {
     for (size_t k = 0; k < homes.size(); ++k) {
-      Sample s = RunOnce(program.binary, homes[k]);
-      if (s.status != 0) return false;
-      ms[k].push_back(s.ms);
-      rss[k] = std::max(rss[k], s.max_rss_kib);
+      for (size_t p = 0; p < n; ++p) {
+        Sample s = RunOnce(programs[p].binary, homes[k]);
+        if (s.status != 0) return false;
+        ms[p][k].push_back(s.ms);
+        rss[p][k] = std::max(rss[p][k], s.max_rss_kib);
+      }
     }
   }
-  results.clear();
-  for (size_t k = 0; k < homes.size(); ++k)
-    results.push_back(Summary(ms[k], rss[k]));
+  results.assign(n, {});
+  for (size_t p = 0; p < n; ++p)
+    for (size_t k = 0; k < homes.size(); ++k)
+      results[p].push_back(Summary(ms[p][k], rss[p][k]));
   return true;
 }
 
-// One home per case, written afresh for each program.
+// One home per case. A run that finds tags rewrites their records with the
+// same bytes every time after the first, the warm-up, so every timed run of
+// a case does the same work.
 bool WriteHomes(const std::string& root, std::vector<std::string>& homes) {
   static const std::string index = IndexBytes();
   static const std::string records = RecordsBytes();
@@ -264,19 +276,14 @@ int main(int argc, char** argv) {
   for (const Program& p : programs)
     std::printf("%s: %s\n", p.name, p.binary.c_str());
   std::printf("\n");
-  bool ok = true;
+  std::vector<std::string> homes;
   std::vector<std::vector<Result>> all;
-  for (const Program& p : programs) {
-    std::vector<std::string> homes;
-    std::vector<Result> results;
-    ok = WriteHomes(root, homes);
-    if (!ok)
-      std::fprintf(stderr, "cannot write the homes under %s\n", root.c_str());
-    if (ok) ok = Measure(p, homes, reps, results);
-    if (!ok) break;
-    PrintResults(p, results);
-    all.push_back(results);
-  }
+  bool ok = WriteHomes(root, homes);
+  if (!ok)
+    std::fprintf(stderr, "cannot write the homes under %s\n", root.c_str());
+  if (ok) ok = Measure(programs, homes, reps, all);
+  if (ok)
+    for (size_t p = 0; p < programs.size(); ++p) PrintResults(programs[p], all[p]);
   std::error_code ec;
   std::filesystem::remove_all(root, ec);
   if (!ok) return 1;
