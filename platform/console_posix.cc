@@ -9,7 +9,7 @@
 #include <string>
 
 #include "platform/ansi_colour.h"
-#include "platform/cp437.h"
+#include "platform/console_emit.h"
 #include "platform/fatal_error.h"
 #include "platform/write_all_posix.h"
 
@@ -24,25 +24,6 @@ volatile sig_atomic_t g_break = 0;
 
 void OnInterrupt(int) { g_break = 1; }
 
-void Emit(const std::string& bytes) {
-  int err = WriteAll(g_fd, bytes.data(), bytes.size());
-  if (err != 0) FatalError(err < 0 ? EIO : err, "console write");
-}
-
-// Every console call starts here: a pending Ctrl-C ends the run before the
-// call's own text.
-void CheckBreak() {
-  if (!g_break) return;
-  Emit("^C\r\n");
-  EndRun(255);
-}
-
-void Put(std::string_view text, bool line_end) {
-  CheckBreak();
-  std::string out = ConsoleGlyphs(text);
-  if (line_end) out += "\r\n";
-  if (!out.empty()) Emit(out);
-}
 
 bool EnvSet(const char* name) {
   const char* v = getenv(name);
@@ -50,6 +31,19 @@ bool EnvSet(const char* name) {
 }
 
 }  // namespace
+
+void ConsoleEmit(std::string_view bytes) {
+  int err = WriteAll(g_fd, bytes.data(), bytes.size());
+  if (err != 0) FatalError(err < 0 ? EIO : err, "console write");
+}
+
+// Every console call starts here: a pending Ctrl-C ends the run before the
+// call's own text.
+void PollBreak() {
+  if (!g_break) return;
+  ConsoleEmit("^C\r\n");
+  EndRun(255);
+}
 
 void ConsoleStart(intptr_t handle) {
   g_fd = static_cast<int>(handle);
@@ -65,15 +59,15 @@ void ConsoleStart(intptr_t handle) {
 }
 
 void TextAttr(uint8_t attr) {
-  CheckBreak();
+  PollBreak();
   if (!g_colour) return;
   g_current_sgr = SgrForAttribute(attr);
   g_sgr_written = true;
-  Emit(g_current_sgr);
+  ConsoleEmit(g_current_sgr);
 }
 
 void ClearScreen() {
-  CheckBreak();
+  PollBreak();
   if (!g_terminal) return;
   std::string out;
   if (g_colour) {
@@ -81,18 +75,9 @@ void ClearScreen() {
     g_sgr_written = true;
   }
   out += "\x1b[2J\x1b[H";
-  Emit(out);
+  ConsoleEmit(out);
 }
 
-void Write(std::string_view text) { Put(text, false); }
-void WriteLn(std::string_view text) { Put(text, true); }
-void WriteChar(uint8_t ch) {
-  char c = static_cast<char>(ch);
-  Put(std::string_view(&c, 1), false);
-}
-void WriteNumber(int64_t n) { Put(std::to_string(n), false); }
-
-void PollBreak() { CheckBreak(); }
 
 void ConsoleRestore() {
   if (!g_sgr_written) return;

@@ -5,7 +5,7 @@
 #include <atomic>
 #include <string>
 
-#include "platform/cp437.h"
+#include "platform/console_emit.h"
 #include "platform/environment.h"
 #include "platform/fatal_error.h"
 #include "platform/wide_text_windows.h"
@@ -40,22 +40,15 @@ BOOL WINAPI OnControl(DWORD event) {
   WriteFailed(static_cast<long>(GetLastError()));
 }
 
+}  // namespace
+
 // The text of one console call in one system call: console calls are far
 // shorter than the pieces WriteConsoleAll cuts.
-void Emit(std::string_view utf8) {
+void ConsoleEmit(std::string_view utf8) {
   long err = g_console ? WriteConsoleAll(g_handle, WideText(utf8))
                        : WriteAll(g_handle, utf8.data(), utf8.size());
   if (err != 0) WriteFailed(err);
 }
-
-void Put(std::string_view text, bool line_end) {
-  PollBreak();
-  std::string out = ConsoleGlyphs(text);
-  if (line_end) out += "\r\n";
-  if (!out.empty()) Emit(out);
-}
-
-}  // namespace
 
 void ConsoleStart(intptr_t handle) {
   g_handle = reinterpret_cast<HANDLE>(handle);
@@ -70,7 +63,7 @@ void ConsoleStart(intptr_t handle) {
 
 void PollBreak() {
   if (!g_break) return;
-  Emit("^C\r\n");
+  ConsoleEmit("^C\r\n");
   EndRun(255);
 }
 
@@ -96,14 +89,6 @@ void ClearScreen() {
       !SetConsoleCursorPosition(g_handle, home))
     CallFailed();
 }
-
-void Write(std::string_view text) { Put(text, false); }
-void WriteLn(std::string_view text) { Put(text, true); }
-void WriteChar(uint8_t ch) {
-  char c = static_cast<char>(ch);
-  Put(std::string_view(&c, 1), false);
-}
-void WriteNumber(int64_t n) { Put(std::to_string(n), false); }
 
 void ConsoleRestore() {
   if (!g_attr_changed) return;
