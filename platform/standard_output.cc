@@ -14,6 +14,11 @@ std::string g_pending;
 }  // namespace
 
 void OutWrite(std::string_view bytes) {
+  // A caller that gathers its own blocks has them written as they are.
+  if (g_pending.empty() && bytes.size() >= kWriteSize) {
+    FileWriteText(StandardOutputFile(), bytes, kLabel);
+    return;
+  }
   g_pending.append(bytes);
   if (g_pending.size() >= kWriteSize) OutFlush();
 }

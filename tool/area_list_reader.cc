@@ -132,9 +132,9 @@ void ReadListLines(const ListLineHooks& hooks) {
       if (hooks.invalid_line) hooks.invalid_line(number, LineBuffer);
       continue;
     }
-    const Item60 item = Item(Tag(LineBuffer, words), FromWord5(LineBuffer, words));
-    const uint16_t found = ListAdd(item);
-    if (hooks.area_line) hooks.area_line(number, item, found);
+    const uint16_t found =
+        ListAdd(Item(Tag(LineBuffer, words), FromWord5(LineBuffer, words)));
+    if (hooks.area_line) hooks.area_line(number, found);
   }
 }
 

@@ -21,11 +21,10 @@ extern Str255 LineBuffer;
 struct ListLineHooks {
   // A line of one to five words, as read (at most its first 255 bytes).
   void (*invalid_line)(uint64_t number, const Str255& line) = nullptr;
-  // An area line, with the item the list keeps for it and the position of
-  // the item that a lookup of its tag finds (its own, ListCount, unless an
-  // earlier line gave the same tag).
-  void (*area_line)(uint64_t number, const Str255& item,
-                    uint16_t found) = nullptr;
+  // An area line, just after the list has taken its item in as item
+  // ListCount, with the position of the item that a lookup of its tag finds
+  // (its own, unless an earlier line gave the same tag).
+  void (*area_line)(uint64_t number, uint16_t found) = nullptr;
 };
 
 // Reads the whole list file (the program run's ListFile) into the

@@ -64,7 +64,7 @@ void KeepInvalidLine(uint64_t number, const Str255& line) {
   g_invalid_lines.push_back({number, std::string(line.view())});
 }
 
-void KeepAreaLine(uint64_t number, const Str255&, uint16_t found) {
+void KeepAreaLine(uint64_t number, uint16_t found) {
   PollBreak();
   ItemFacts facts{};
   facts.line = number & ((uint64_t{1} << 47) - 1);
