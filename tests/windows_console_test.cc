@@ -146,4 +146,29 @@ TEST(WindowsConsole, PreviewReportShowsItsGlyphs) {
   EXPECT_EQ(ReadFileBytes(home.kv()), home.records);
 }
 
+// The console shows bytes 80h-FFh in the code page in effect: the one
+// named, or the machine's own, which Wine takes from the locale.
+TEST(WindowsConsole, TextIsInTheCodePageInEffect) {
+  if (const char* why = Unsupported(Needs::kWindowsConsole)) GTEST_SKIP() << why;
+  Home home;
+  BuildHome(home, {{"TAG", "old"}},
+            "Area TAG 0 ! \x94\xA0\xA9\xAB\xEB \xA4\xAB\xEF DOS\r\n");
+  RunOptions o = OptionsFor(home);
+  o.env["DO_ZOZE_CODEPAGE"] = "866";
+  RunResult r = RunToolWithPtyOn(o, 2);
+  EXPECT_EQ(r.status, 0);
+  EXPECT_NE(TextOf(ReadScreenStream(r.err)).find("TAG -> Файлы для DOS"),
+            std::string::npos)
+      << testing::PrintToString(r.err);
+
+  RunOptions preview = OptionsFor(home);
+  preview.binary = PreviewPath();
+  preview.locale = "ru_RU.UTF-8";
+  r = RunToolWithPtyOn(preview, 1);
+  EXPECT_EQ(r.status, 0);
+  EXPECT_NE(TextOf(ReadScreenStream(r.out)).find("changed TAG: old -> Файлы для DOS"),
+            std::string::npos)
+      << testing::PrintToString(r.out);
+}
+
 }  // namespace
