@@ -11,7 +11,7 @@ namespace {
 // source is UTF-8, so each literal is already the glyph's UTF-8 text. These
 // are the glyphs of the PC's font, which the code pages share; iconv would
 // give control characters for 00h-1Fh and 7Fh.
-const char* const kLowGlyphs[128] = {
+const char kLowGlyphs[128][4] = {
     " ", "☺", "☻", "♥", "♦", "♣", "♠", "•", "◘", "○", "◙", "♂", "♀", "♪", "♫", "☼",  // 00h
     "►", "◄", "↕", "‼", "¶", "§", "▬", "↨", "↑", "↓", "→", "←", "∟", "↔", "▲", "▼",  // 10h
     " ", "!", "\"", "#", "$", "%", "&", "'", "(", ")", "*", "+", ",", "-", ".", "/",  // 20h

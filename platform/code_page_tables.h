@@ -7,9 +7,11 @@
 
 #include <cstddef>
 
+// Each glyph in place, NUL-terminated (none is longer than three bytes), so
+// that the tables are constant data the loader need not relocate.
 struct CodePageTable {
-  int number;             // 437, 866, ...
-  const char* high[128];  // [b - 80h]
+  int number;           // 437, 866, ...
+  char high[128][4];    // [b - 80h]
 };
 
 // In ascending numbers, 437 first.
