@@ -82,8 +82,8 @@ void AppendGlyphs(std::string& out, std::string_view text,
 }  // namespace
 
 int CodePageNamed(std::string_view name) {
-  // Digits only, and no more than a number of four: "0866", "+866" and
-  // " 866" name nothing.
+  // Decimal digits alone, at most four and with no leading zero: "0866",
+  // "+866" and " 866" name nothing.
   if (name.empty() || name.size() > 4 || name[0] == '0') return 0;
   int number = 0;
   for (char c : name) {

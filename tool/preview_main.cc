@@ -26,8 +26,9 @@ constexpr const char* kHelp =
     "  --version      show the version\n"
     "  --             end of the options\n"
     "\n"
-    "Exit status: 0 when it ran, 1 when a file cannot be opened or found or\n"
-    "memory is short, 2 for a usage error, else do_zoze's error numbers.\n";
+    "Exit status: 0 when it ran, 1 when DO_ZOZE_CODEPAGE names no code page\n"
+    "above, a file cannot be opened or found or memory is short, 2 for a\n"
+    "usage error, else do_zoze's error numbers.\n";
 
 [[noreturn]] void Show(const std::string& text) {
   OutWrite(text);
