@@ -34,6 +34,8 @@ std::vector<std::string> EnvStrings(const RunOptions& o) {
     if (k == "PATH") has_path = true;
   }
   if (!has_path) env.push_back("PATH=/usr/bin:/bin");
+  if (!o.locale.empty() && o.env.count("LC_ALL") == 0)
+    env.push_back("LC_ALL=" + o.locale);
   return env;
 }
 
@@ -77,7 +79,7 @@ bool FailFdatasync(int err) {
   signal(SIGINT, SIG_DFL);
   for (int fd : o.closed_fds) close(fd);
   std::vector<std::string> args =
-      LaunchCommand(o.binary.empty() ? ToolPath() : o.binary);
+      LaunchCommand(o.binary.empty() ? ToolPath() : o.binary, o.locale);
   const std::string bin = args.front();
   args.insert(args.end(), o.args.begin(), o.args.end());
   std::vector<std::string> env = EnvStrings(o);

@@ -44,6 +44,11 @@ struct RunOptions {
   // When > 0, the tool is killed by SIGALRM (status 142) once it has run
   // this many seconds, so a run that would hang fails instead.
   unsigned time_limit_seconds = 0;
+  // The run's locale, LC_ALL, which a Windows program under Wine takes the
+  // machine's code pages from: it stands in for the launcher's own (see
+  // LaunchCommand). A Linux program just finds it in its environment.
+  // Empty: the launcher's, and none for Linux.
+  std::string locale;
   // When not 0, every fdatasync and fsync the tool makes fails with this
   // errno (a seccomp filter installed just before the tool starts); see
   // CanFailFdatasync.

@@ -41,8 +41,14 @@ int FailedSyncNumber(int err);
 bool EnvironmentNamesIgnoreCase();
 
 // The command line that runs `binary`: a Windows program (.exe) through the
-// launcher the build gave (Wine), anything else as it is.
-std::vector<std::string> LaunchCommand(const std::string& binary);
+// launcher the build gave (Wine), anything else as it is. A `locale` that
+// is not empty replaces the launcher's LC_ALL setting, if it has one.
+std::vector<std::string> LaunchCommand(const std::string& binary,
+                                       const std::string& locale = "");
+
+// Whether the program's default code page is the machine's, which Wine
+// derives from the locale; else it is 437 whatever the locale.
+bool MachineCodePageFollowsLocale();
 
 // Where an install under `prefix` puts the program `name` and its manual
 // page. The page is installed as its source on Linux, and as formatted text
