@@ -4,7 +4,9 @@
 
 #include <errno.h>
 #include <fcntl.h>
+#include <sys/resource.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <gtest/gtest.h>
 
@@ -12,6 +14,8 @@
 #include <memory>
 #include <string>
 
+#include "platform/file_io.h"
+#include "platform/start.h"
 #include "platform/text_file.h"
 #include "tests/tool_runner.h"
 
@@ -26,18 +30,73 @@ TEST(BlockOpen, OpensAnExistingFileForReadingAndWriting) {
   WriteFileBytes(dir / "AREAFILE.KV", "0123456789");
   ASSERT_EQ(BlockOpen(f, dir / "AREAFILE.KV", "AREAFILE.KV"), 0);
   char buf[4];
-  BlockSeek(f, 6);
-  BlockReadExact(f, buf, 4);
+  BlockReadAt(f, 6, buf, 4);
   EXPECT_EQ(std::string(buf, 4), "6789");
-  BlockSeek(f, 2);
-  BlockWriteExact(f, "ab", 2);
+  BlockWriteRecordAt(f, 2, "ab", 2);
+  // Records are reached by their offsets alone: BlockRead, for the index,
+  // goes on from the start of the file.
   EXPECT_EQ(BlockRead(f, buf, 4), 4u);
-  EXPECT_EQ(std::string(buf, 4), "4567");
+  EXPECT_EQ(std::string(buf, 4), "01ab");
+  EXPECT_EQ(BlockRead(f, buf, 4), 4u);
   EXPECT_EQ(BlockRead(f, buf, 4), 2u);  // the count, short at the end
   EXPECT_EQ(BlockRead(f, buf, 4), 0u);
   BlockClose(f);
   EXPECT_EQ(f.handle, -1);
   EXPECT_EQ(ReadFileBytes(dir / "AREAFILE.KV"), "01ab456789");
+}
+
+// A record is written only over bytes the file holds, and only within the
+// file-size limit: otherwise error 101 with nothing written. A negative
+// offset is a failed seek, for reads and writes alike. Each case runs in a
+// child, which the error report ends.
+TEST(BlockWriteRecordAt, NeverExtendsTheFileNorCrossesTheSizeLimit) {
+  TempDir dir;
+  const std::string path = dir / "AREAFILE.KV";
+  WriteFileBytes(path, "0123456789");
+  BlockFile f;
+  ASSERT_EQ(BlockOpen(f, path, "AREAFILE.KV"), 0);
+  auto limit = [](rlim_t bytes) {
+    struct rlimit rl = {bytes, RLIM_INFINITY};
+    setrlimit(RLIMIT_FSIZE, &rl);
+  };
+  EXPECT_EXIT(BlockWriteRecordAt(f, 8, "abc", 3), testing::ExitedWithCode(101),
+              "");
+  EXPECT_EXIT(BlockWriteRecordAt(f, 11, "abc", 3), testing::ExitedWithCode(101),
+              "");
+  EXPECT_EXIT((limit(9), BlockWriteRecordAt(f, 7, "abc", 3)),
+              testing::ExitedWithCode(101), "");
+  EXPECT_EXIT(BlockWriteRecordAt(f, -1, "abc", 3),
+              testing::ExitedWithCode(EINVAL), "");
+  char buf[3];
+  EXPECT_EXIT(BlockReadAt(f, -1, buf, 3), testing::ExitedWithCode(EINVAL), "");
+  EXPECT_EQ(ReadFileBytes(path), "0123456789");
+
+  // Up to the file's end and up to the limit exactly is fine.
+  EXPECT_EXIT((limit(10), BlockWriteRecordAt(f, 7, "abc", 3), _exit(0)),
+              testing::ExitedWithCode(0), "");
+  EXPECT_EQ(ReadFileBytes(path), "0123456abc");
+  BlockClose(f);
+}
+
+// A limit that is met anyway (here by a write that makes a file longer)
+// is error 101 too: the run has SIGXFSZ ignored and counts EFBIG as a full
+// disk, rather than dying of the signal without a word.
+TEST(BlockWriteRecordAt, FileSizeLimitMetByAWriteIsError101) {
+  TempDir dir;
+  const std::string path = dir / "grows";
+  WriteFileBytes(path, "");
+  BlockFile f;
+  ASSERT_EQ(BlockOpen(f, path, "grows"), 0);
+  char program[] = "test";
+  char* argv[] = {program, nullptr};
+  auto write_over_the_limit = [&] {
+    PlatformStart(1, argv);
+    struct rlimit rl = {4, RLIM_INFINITY};
+    setrlimit(RLIMIT_FSIZE, &rl);
+    FileWriteAll(f.handle, "0123456789", 10, "grows");
+  };
+  EXPECT_EXIT(write_over_the_limit(), testing::ExitedWithCode(101), "");
+  BlockClose(f);
 }
 
 TEST(BlockOpen, RefusesDirectoriesAndReadOnlyFiles) {
