@@ -44,6 +44,8 @@ const char* Unsupported(Needs what) {
       return "the Windows build sets console attributes; Wine draws them";
     case Needs::kWindowsConsole:
       return nullptr;
+    case Needs::kFileSizeLimit:
+      return "Windows has no file-size limit of the POSIX kind";
   }
   return "unknown need";
 }
