@@ -6,6 +6,7 @@
 #include "platform/start.h"
 #include "tool/preview.h"
 #include "tool/preview_options.h"
+#include "tool/run_start.h"
 
 namespace {
 
@@ -35,6 +36,7 @@ constexpr const char* kHelp =
 
 int main(int argc, char** argv) {
   PlatformStart(argc, argv);
+  RefuseSetId("do_zoze_preview");
   const PreviewOptions options = ParsePreviewOptions();
   switch (options.action) {
     case PreviewAction::kHelp:
