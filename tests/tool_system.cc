@@ -46,6 +46,9 @@ const char* Unsupported(Needs what) {
       return nullptr;
     case Needs::kFileSizeLimit:
       return "Windows has no file-size limit of the POSIX kind";
+    case Needs::kPosixOwners:
+      return "the Windows build has no rules for root's links and "
+             "set-user-ID programs";
   }
   return "unknown need";
 }
