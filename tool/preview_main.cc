@@ -23,8 +23,9 @@ constexpr const char* kHelp =
     "  --version   show the version\n"
     "  --          end of the options\n"
     "\n"
-    "Exit status: 0 when it ran, 1 when a file cannot be opened or found or\n"
-    "memory is short, 2 for a usage error, else do_zoze's error numbers.\n";
+    "Exit status: 0 when it ran, 1 when a file cannot be opened or found,\n"
+    "memory is short or KAVOLIN is too long, 2 for a usage error, else\n"
+    "do_zoze's error numbers.\n";
 
 [[noreturn]] void Show(const std::string& text) {
   OutWrite(text);
