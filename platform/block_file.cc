@@ -13,11 +13,12 @@ int BlockOpenReadOnly(BlockFile& f, std::string_view name, const char* label) {
   return FileOpen(f.handle, name, FileAccess::kInspect);
 }
 
-size_t BlockRead(BlockFile& f, void* buf, size_t n) {
+size_t BlockReadUpTo(BlockFile& f, int64_t offset, void* buf, size_t n) {
   char* p = static_cast<char*>(buf);
   size_t got = 0;
   while (got < n) {
-    size_t r = FileReadSome(f.handle, p + got, n - got, f.label);
+    size_t r = FileReadAt(f.handle, offset + static_cast<int64_t>(got), p + got,
+                          n - got, f.label);
     if (r == 0) break;
     got += r;
   }
@@ -25,14 +26,8 @@ size_t BlockRead(BlockFile& f, void* buf, size_t n) {
 }
 
 void BlockReadAt(BlockFile& f, int64_t offset, void* buf, size_t n) {
-  char* p = static_cast<char*>(buf);
-  size_t got = 0;
-  while (got < n) {
-    size_t r = FileReadAt(f.handle, offset + static_cast<int64_t>(got), p + got,
-                          n - got, f.label);
-    if (r == 0) FatalError(kErrorShortRead, "read", f.label);
-    got += r;
-  }
+  if (BlockReadUpTo(f, offset, buf, n) != n)
+    FatalError(kErrorShortRead, "read", f.label);
 }
 
 void BlockWriteRecordAt(BlockFile& f, int64_t offset, const void* buf,

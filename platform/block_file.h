@@ -1,6 +1,6 @@
 // Block files: the two area files, opened for reading and writing, with
-// positions and counts in bytes. Records are read and written at the offset
-// given with each call.
+// positions and counts in bytes. Every read and write goes to the offset
+// given with it; a block file has no position of its own.
 //
 // Every call but BlockOpen ends the run through the error report when it
 // fails: a fixed-size read that gets fewer bytes is error 100, a write that
@@ -31,17 +31,17 @@ int BlockOpen(BlockFile& f, std::string_view name, const char* label);
 // them. Other files fail as for BlockOpen.
 int BlockOpenReadOnly(BlockFile& f, std::string_view name, const char* label);
 
-// Reads up to n bytes from where the last BlockRead ended, the file's start
-// at first; the count read (short only at the end of the file).
-size_t BlockRead(BlockFile& f, void* buf, size_t n);
+// Reads up to n bytes at `offset`; the count read (short only at the end of
+// the file).
+size_t BlockReadUpTo(BlockFile& f, int64_t offset, void* buf, size_t n);
 // Reads exactly n bytes at `offset` (error 100).
 void BlockReadAt(BlockFile& f, int64_t offset, void* buf, size_t n);
 // Writes a record of n bytes over bytes the file already holds at `offset`:
 // checks, then one positional write. Just before the write the file must
 // still hold all n bytes (another program may have made it shorter since
 // the record was read) and the record's end must lie within the file-size
-// limit; else error 101 with nothing written, so the file is never made
-// longer and a limit never tears a record.
+// limit the run started with; else error 101 with nothing written, so the
+// file is never made longer and a limit never tears a record.
 void BlockWriteRecordAt(BlockFile& f, int64_t offset, const void* buf,
                         size_t n);
 // Puts everything written so far down on the storage (error 101 for a full

@@ -53,11 +53,13 @@ size_t FileReadAt(intptr_t handle, int64_t offset, void* buf, size_t n,
 // FileWriteAll, a negative offset as for FileReadAt.
 void FileWriteAllAt(intptr_t handle, int64_t offset, const void* buf, size_t n,
                     const char* label);
-// The file's size in bytes, as it stands now.
+// The file's size in bytes, as it stands now. It is for files read and
+// written at offsets: on POSIX it moves the position that FileReadSome and
+// FileWriteAll go on from (lseek to the end costs a tenth of an fstat).
 int64_t FileSize(intptr_t handle, const char* label);
 // The largest size this process may give a file: the file-size limit on
-// POSIX (RLIMIT_FSIZE, `ulimit -f`), INT64_MAX when there is none. Windows
-// has no such limit.
+// POSIX (RLIMIT_FSIZE, `ulimit -f`) as the run started with it, INT64_MAX
+// when there is none. Windows has no such limit.
 int64_t FileSizeLimit();
 // Puts what was written down on the storage, with the numbers of a write.
 void FileFlush(intptr_t handle, const char* label);

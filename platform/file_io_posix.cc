@@ -102,17 +102,24 @@ void FileWriteAllAt(intptr_t handle, int64_t offset, const void* buf, size_t n,
 }
 
 int64_t FileSize(intptr_t handle, const char* label) {
-  struct stat st;
-  if (fstat(Fd(handle), &st) != 0) FatalError(errno, "size", label);
-  return static_cast<int64_t>(st.st_size);
+  // The same i_size as fstat's st_size, for a fraction of its cost: it is
+  // asked before every record write.
+  off_t end = lseek(Fd(handle), 0, SEEK_END);
+  if (end < 0) FatalError(errno, "size", label);
+  return static_cast<int64_t>(end);
 }
 
 int64_t FileSizeLimit() {
-  struct rlimit limit;
-  if (getrlimit(RLIMIT_FSIZE, &limit) != 0 || limit.rlim_cur == RLIM_INFINITY ||
-      limit.rlim_cur > static_cast<rlim_t>(INT64_MAX))
-    return INT64_MAX;
-  return static_cast<int64_t>(limit.rlim_cur);
+  // Asked once: a getrlimit before each record write costs more than the
+  // write's other calls together, and the limit is the run's from its start.
+  static const int64_t limit = [] {
+    struct rlimit rl;
+    if (getrlimit(RLIMIT_FSIZE, &rl) != 0 || rl.rlim_cur == RLIM_INFINITY ||
+        rl.rlim_cur > static_cast<rlim_t>(INT64_MAX))
+      return INT64_MAX;
+    return static_cast<int64_t>(rl.rlim_cur);
+  }();
+  return limit;
 }
 
 void FileFlush(intptr_t handle, const char* label) {

@@ -33,47 +33,37 @@ TEST(BlockOpen, OpensAnExistingFileForReadingAndWriting) {
   BlockReadAt(f, 6, buf, 4);
   EXPECT_EQ(std::string(buf, 4), "6789");
   BlockWriteRecordAt(f, 2, "ab", 2);
-  // Records are reached by their offsets alone: BlockRead, for the index,
-  // goes on from the start of the file.
-  EXPECT_EQ(BlockRead(f, buf, 4), 4u);
+  EXPECT_EQ(BlockReadUpTo(f, 0, buf, 4), 4u);
   EXPECT_EQ(std::string(buf, 4), "01ab");
-  EXPECT_EQ(BlockRead(f, buf, 4), 4u);
-  EXPECT_EQ(BlockRead(f, buf, 4), 2u);  // the count, short at the end
-  EXPECT_EQ(BlockRead(f, buf, 4), 0u);
+  EXPECT_EQ(BlockReadUpTo(f, 8, buf, 4), 2u);  // the count, short at the end
+  EXPECT_EQ(std::string(buf, 2), "89");
+  EXPECT_EQ(BlockReadUpTo(f, 10, buf, 4), 0u);
   BlockClose(f);
   EXPECT_EQ(f.handle, -1);
   EXPECT_EQ(ReadFileBytes(dir / "AREAFILE.KV"), "01ab456789");
 }
 
-// A record is written only over bytes the file holds, and only within the
-// file-size limit: otherwise error 101 with nothing written. A negative
-// offset is a failed seek, for reads and writes alike. Each case runs in a
-// child, which the error report ends.
-TEST(BlockWriteRecordAt, NeverExtendsTheFileNorCrossesTheSizeLimit) {
+// A record is written only over bytes the file holds: otherwise error 101
+// with nothing written. A negative offset is a failed seek, for reads and
+// writes alike. Each case runs in a child, which the error report ends. (The
+// file-size limit, which a run reads once, is for the end-to-end tests.)
+TEST(BlockWriteRecordAt, NeverExtendsTheFile) {
   TempDir dir;
   const std::string path = dir / "AREAFILE.KV";
   WriteFileBytes(path, "0123456789");
   BlockFile f;
   ASSERT_EQ(BlockOpen(f, path, "AREAFILE.KV"), 0);
-  auto limit = [](rlim_t bytes) {
-    struct rlimit rl = {bytes, RLIM_INFINITY};
-    setrlimit(RLIMIT_FSIZE, &rl);
-  };
   EXPECT_EXIT(BlockWriteRecordAt(f, 8, "abc", 3), testing::ExitedWithCode(101),
               "");
   EXPECT_EXIT(BlockWriteRecordAt(f, 11, "abc", 3), testing::ExitedWithCode(101),
               "");
-  EXPECT_EXIT((limit(9), BlockWriteRecordAt(f, 7, "abc", 3)),
-              testing::ExitedWithCode(101), "");
   EXPECT_EXIT(BlockWriteRecordAt(f, -1, "abc", 3),
               testing::ExitedWithCode(EINVAL), "");
   char buf[3];
   EXPECT_EXIT(BlockReadAt(f, -1, buf, 3), testing::ExitedWithCode(EINVAL), "");
   EXPECT_EQ(ReadFileBytes(path), "0123456789");
 
-  // Up to the file's end and up to the limit exactly is fine.
-  EXPECT_EXIT((limit(10), BlockWriteRecordAt(f, 7, "abc", 3), _exit(0)),
-              testing::ExitedWithCode(0), "");
+  BlockWriteRecordAt(f, 7, "abc", 3);  // up to the end exactly is fine
   EXPECT_EQ(ReadFileBytes(path), "0123456abc");
   BlockClose(f);
 }

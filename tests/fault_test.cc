@@ -185,24 +185,37 @@ TEST(Fault, FailedFlushEndsTheRunInPlaceOfTheSummary) {
 // A file-size limit (ulimit -f) below the end of a record that is to be
 // rewritten ends the run with error 101 before a byte of that record is
 // written: the limit can neither tear the record nor kill the run with
-// SIGXFSZ. The records before it are rewritten as usual.
+// SIGXFSZ. The records before it are rewritten as usual, up to a record
+// that ends at the limit exactly.
 TEST(Fault, FileSizeLimitEndsTheRunBeforeTheRecordItWouldTear) {
   if (const char* why = Unsupported(Needs::kFileSizeLimit)) GTEST_SKIP() << why;
-  Home home;
-  BuildHome(home, {{"FIRST", "old 1"}, {"SECOND", "old 2"}, {"THIRD", "old 3"}},
-            ListLine("FIRST", "New first") + ListLine("SECOND", "New second") +
-                ListLine("THIRD", "New third"));
-  RunOptions o = OptionsFor(home);
-  o.file_size_limit = 724 + 30;  // 30 bytes into SECOND's record
-  RunResult r = RunTool(o);
-  EXPECT_EQ(r.status, 101);
-  EXPECT_EQ(r.out, "Error 101 at write AREAFILE.KV.\r\n");
-  EXPECT_EQ(r.err, ConsoleUpTo(home, ProgressFound("FIRST", "New first") +
-                                         "SECOND -> New second"));
-  EXPECT_EQ(ReadFileBytes(home.kvx()), home.index);
-  EXPECT_EQ(ReadFileBytes(home.kv()),
-            WithDescription(OldRecord(home, 0), "New first") +
-                home.records.substr(724));
+  const struct Case {
+    rlim_t limit;
+    size_t rewritten;  // records before the one refused
+  } cases[] = {{724 + 30, 1}, {2 * 724, 2}};
+  const std::vector<std::string> tags = {"FIRST", "SECOND", "THIRD"};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.limit);
+    Home home;
+    std::string list;
+    for (const std::string& tag : tags) list += ListLine(tag, "New " + tag);
+    BuildHome(home, {{tags[0], "old 1"}, {tags[1], "old 2"}, {tags[2], "old 3"}},
+              list);
+    RunOptions o = OptionsFor(home);
+    o.file_size_limit = c.limit;
+    RunResult r = RunTool(o);
+    EXPECT_EQ(r.status, 101);
+    EXPECT_EQ(r.out, "Error 101 at write AREAFILE.KV.\r\n");
+    std::string progress, kv;
+    for (size_t k = 0; k < c.rewritten; ++k) {
+      progress += ProgressFound(tags[k], "New " + tags[k]);
+      kv += WithDescription(OldRecord(home, k), "New " + tags[k]);
+    }
+    const std::string& refused = tags[c.rewritten];
+    EXPECT_EQ(r.err, ConsoleUpTo(home, progress + refused + " -> New " + refused));
+    EXPECT_EQ(ReadFileBytes(home.kvx()), home.index);
+    EXPECT_EQ(ReadFileBytes(home.kv()), kv + home.records.substr(kv.size()));
+  }
 }
 
 // Another program makes AREAFILE.KV shorter, into the record that the run

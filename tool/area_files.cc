@@ -35,7 +35,7 @@ void EncodeAreaRecord(const AreaRecord& r, uint8_t* bytes) {
 
 void LoadAreaIndex() {
   std::memset(IndexTable, 0, kIndexTableSize);
-  size_t got = BlockRead(AreaIndexFile, IndexTable, kIndexTableSize);
+  size_t got = BlockReadUpTo(AreaIndexFile, 0, IndexTable, kIndexTableSize);
   BlockClose(AreaIndexFile);
   EntryCount = static_cast<uint16_t>(got / kIndexEntrySize);
 }
