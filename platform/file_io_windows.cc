@@ -126,7 +126,8 @@ void FileWriteAllAt(intptr_t handle, int64_t offset, const void* buf, size_t n,
 
 int64_t FileSize(intptr_t handle, const char* label) {
   LARGE_INTEGER size;
-  if (!GetFileSizeEx(Handle(handle), &size)) FatalError(LastError(), "size", label);
+  if (!GetFileSizeEx(Handle(handle), &size))
+    FatalError(LastError(), "size", label);
   return size.QuadPart;
 }
 

@@ -199,7 +199,8 @@ TEST(Fault, FileSizeLimitEndsTheRunBeforeTheRecordItWouldTear) {
     Home home;
     std::string list;
     for (const std::string& tag : tags) list += ListLine(tag, "New " + tag);
-    BuildHome(home, {{tags[0], "old 1"}, {tags[1], "old 2"}, {tags[2], "old 3"}},
+    BuildHome(home,
+              {{tags[0], "old 1"}, {tags[1], "old 2"}, {tags[2], "old 3"}},
               list);
     RunOptions o = OptionsFor(home);
     o.file_size_limit = c.limit;
@@ -212,7 +213,8 @@ TEST(Fault, FileSizeLimitEndsTheRunBeforeTheRecordItWouldTear) {
       kv += WithDescription(OldRecord(home, k), "New " + tags[k]);
     }
     const std::string& refused = tags[c.rewritten];
-    EXPECT_EQ(r.err, ConsoleUpTo(home, progress + refused + " -> New " + refused));
+    EXPECT_EQ(r.err,
+              ConsoleUpTo(home, progress + refused + " -> New " + refused));
     EXPECT_EQ(ReadFileBytes(home.kvx()), home.index);
     EXPECT_EQ(ReadFileBytes(home.kv()), kv + home.records.substr(kv.size()));
   }
@@ -251,8 +253,8 @@ TEST(Fault, RecordFileMadeShorterMeanwhileIsNeverWrittenPastItsEnd) {
     invalid_lines += "\r! Invalid line: " + word + "\r\n";
     need -= shown;
   }
-  list += ListLine("FIRST", "New first") +
-          ListLine("CUT", found.substr(4)) + ListLine("BEYOND", "Never written");
+  list += ListLine("FIRST", "New first") + ListLine("CUT", found.substr(4)) +
+          ListLine("BEYOND", "Never written");
   WriteFileBytes(home.list(), list);
   const std::string console = PlainBanner(HomeDirShown(home)) + ReadingLine() +
                               invalid_lines + UpdatingLine() +

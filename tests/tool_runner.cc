@@ -243,7 +243,8 @@ bool WaitsInWrite(pid_t pid, size_t size) {
   bool found = false;
   while (struct dirent* e = readdir(dir)) {
     if (e->d_name[0] == '.') continue;
-    const std::string state = ReadFileBytes(tasks + "/" + e->d_name + "/syscall");
+    const std::string state =
+        ReadFileBytes(tasks + "/" + e->d_name + "/syscall");
     long number = -1;
     unsigned long long fd = 0, buf = 0, count = 0;
     if (sscanf(state.c_str(), "%ld 0x%llx 0x%llx 0x%llx", &number, &fd, &buf,
@@ -410,7 +411,8 @@ size_t OnePagePipeSize() {
 RunResult RunToolActingInWrite(const RunOptions& o, size_t write_size,
                                const std::function<void(pid_t)>& act) {
   Spawned s = SpawnOnPipes(o, kOnePage);
-  const auto give_up = std::chrono::steady_clock::now() + std::chrono::seconds(30);
+  const auto give_up =
+      std::chrono::steady_clock::now() + std::chrono::seconds(30);
   while (!HasEnded(s.pid) && std::chrono::steady_clock::now() < give_up) {
     if (WaitsInWrite(s.pid, write_size)) {
       act(s.pid);

@@ -36,7 +36,8 @@ void RefuseSetId(std::string_view program);
 // 80 bytes: a value of more than 80 bytes, or of 80 that does not end in a
 // backslash. Cut, the name would be another place (a parent directory, or a
 // file name glued to part of one), so the run ends instead:
-//   "Home directory too long: KAVOLIN and a closing backslash must fit in 80 bytes"
+//   "Home directory too long: KAVOLIN and a closing backslash must fit in "
+//   "80 bytes"
 void FindHomeDir();
 
 // Opens HomeDir + "AREAFILE.KVX" and HomeDir + "AREAFILE.KV", then the list
