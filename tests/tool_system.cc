@@ -44,6 +44,11 @@ const char* Unsupported(Needs what) {
       return "the Windows build sets console attributes; Wine draws them";
     case Needs::kWindowsConsole:
       return nullptr;
+    case Needs::kFileSizeLimit:
+      return "Windows has no file-size limit of the POSIX kind";
+    case Needs::kPosixOwners:
+      return "the Windows build has no rules for root's links and "
+             "set-user-ID programs";
   }
   return "unknown need";
 }

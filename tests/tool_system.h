@@ -26,6 +26,8 @@ enum class Needs {
   kFifo,               // a FIFO or /dev/stdin opened by name, read as on Linux
   kAnsiTerminal,       // the tool writes SGR sequences to a terminal itself
   kWindowsConsole,     // a Windows console on a terminal, as Wine shows it
+  kFileSizeLimit,      // a file-size limit the tool sees (ulimit -f)
+  kPosixOwners,        // rules for root and set-user-ID on file owners
 };
 // Why the tool under test cannot be tested for `what`, or nullptr when it
 // can. A test that gets a reason skips with it.

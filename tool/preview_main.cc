@@ -6,6 +6,7 @@
 #include "platform/start.h"
 #include "tool/preview.h"
 #include "tool/preview_options.h"
+#include "tool/run_start.h"
 
 namespace {
 
@@ -27,8 +28,8 @@ constexpr const char* kHelp =
     "  --             end of the options\n"
     "\n"
     "Exit status: 0 when it ran, 1 when DO_ZOZE_CODEPAGE names no code page\n"
-    "above, a file cannot be opened or found or memory is short, 2 for a\n"
-    "usage error, else do_zoze's error numbers.\n";
+    "above, a file cannot be opened or found, memory is short or KAVOLIN is\n"
+    "too long, 2 for a usage error, else do_zoze's error numbers.\n";
 
 [[noreturn]] void Show(const std::string& text) {
   OutWrite(text);
@@ -40,6 +41,7 @@ constexpr const char* kHelp =
 
 int main(int argc, char** argv) {
   PlatformStart(argc, argv);
+  RefuseSetId("do_zoze_preview");
   const PreviewOptions options = ParsePreviewOptions();
   switch (options.action) {
     case PreviewAction::kHelp:
