@@ -1,5 +1,6 @@
 // ASCII letter case, the only case the tool knows: a to z against A to Z.
-// Every other byte, code page 437 letters included, is its own upper case.
+// Every other byte, the letters of every code page included, is its own
+// upper case.
 #ifndef DO_ZOZE_PLATFORM_ASCII_H_
 #define DO_ZOZE_PLATFORM_ASCII_H_
 

@@ -1,10 +1,12 @@
 // Block files: the two area files, opened for reading and writing, with
-// positions and counts in bytes.
+// positions and counts in bytes. Every read and write goes to the offset
+// given with it; a block file has no position of its own.
 //
 // Every call but BlockOpen ends the run through the error report when it
 // fails: a fixed-size read that gets fewer bytes is error 100, a write that
-// puts down fewer bytes or meets a full disk is error 101, anything else is
-// the system's error number.
+// puts down fewer bytes or meets a full disk or a file-size limit is error
+// 101, a negative offset is refused as a seek, anything else is the
+// system's error number.
 #ifndef DO_ZOZE_PLATFORM_BLOCK_FILE_H_
 #define DO_ZOZE_PLATFORM_BLOCK_FILE_H_
 
@@ -29,15 +31,19 @@ int BlockOpen(BlockFile& f, std::string_view name, const char* label);
 // them. Other files fail as for BlockOpen.
 int BlockOpenReadOnly(BlockFile& f, std::string_view name, const char* label);
 
-// Reads up to n bytes; the count read (short only at the end of the file).
-size_t BlockRead(BlockFile& f, void* buf, size_t n);
-// Reads exactly n bytes (error 100).
-void BlockReadExact(BlockFile& f, void* buf, size_t n);
-// Writes exactly n bytes (error 101).
-void BlockWriteExact(BlockFile& f, const void* buf, size_t n);
-// Positions the file at a byte offset from its start; a negative offset is
-// refused by the system.
-void BlockSeek(BlockFile& f, int64_t offset);
+// Reads up to n bytes at `offset`; the count read (short only at the end of
+// the file).
+size_t BlockReadUpTo(BlockFile& f, int64_t offset, void* buf, size_t n);
+// Reads exactly n bytes at `offset` (error 100).
+void BlockReadAt(BlockFile& f, int64_t offset, void* buf, size_t n);
+// Writes a record of n bytes over bytes the file already holds at `offset`:
+// checks, then one positional write. Just before the write the file must
+// still hold all n bytes (another program may have made it shorter since
+// the record was read) and the record's end must lie within the file-size
+// limit the run started with; else error 101 with nothing written, so the
+// file is never made longer and a limit never tears a record.
+void BlockWriteRecordAt(BlockFile& f, int64_t offset, const void* buf,
+                        size_t n);
 // Puts everything written so far down on the storage (error 101 for a full
 // disk).
 void BlockFlush(BlockFile& f);

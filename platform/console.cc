@@ -3,7 +3,7 @@
 #include <string>
 
 #include "platform/console_emit.h"
-#include "platform/cp437.h"
+#include "platform/code_page.h"
 
 namespace {
 

@@ -1,9 +1,9 @@
 // The text console: standard error, written unbuffered.
 //
 // Every call hands its bytes to the system in one write before it returns.
-// Bytes are code page 437: CR, LF, BEL and BS go out as themselves, every
-// other byte as its glyph, so nothing read from a file or the environment can
-// reach the terminal as a control sequence.
+// CR, LF, BEL and BS go out as themselves, every other byte as its glyph in
+// the code page in effect (platform/code_page.h), so nothing read from a file
+// or the environment can reach the terminal as a control sequence.
 //
 // Console mode (a terminal that can take colours) shows text attributes as
 // colours and clears the screen; NO_COLOR turns the colours off. Plain mode

@@ -43,8 +43,25 @@ void FileWriteAll(intptr_t handle, const void* buf, size_t n,
 // bytes (a Windows console) gets the text as its characters, so that it
 // shows what the bytes stand for.
 void FileWriteText(intptr_t handle, std::string_view text, const char* label);
-// Positions the file at a byte offset from its start.
-void FileSeek(intptr_t handle, int64_t offset, const char* label);
+// One read of up to n bytes at a byte offset from the file's start,
+// wherever its position stands; the count, 0 at or beyond the end. A
+// negative offset is refused as the system refuses a seek to it (EINVAL on
+// POSIX, ERROR_NEGATIVE_SEEK on Windows), reported at "seek".
+size_t FileReadAt(intptr_t handle, int64_t offset, void* buf, size_t n,
+                  const char* label);
+// Writes all n bytes at a byte offset from the file's start; failures as for
+// FileWriteAll, a negative offset as for FileReadAt.
+void FileWriteAllAt(intptr_t handle, int64_t offset, const void* buf, size_t n,
+                    const char* label);
+// The file's size in bytes, as it stands now. It is for files read and
+// written at offsets: on POSIX it moves the position that FileReadSome and
+// FileWriteAll go on from, since an lseek to the end costs a fraction of an
+// fstat.
+int64_t FileSize(intptr_t handle, const char* label);
+// The largest size this process may give a file: the file-size limit on
+// POSIX (RLIMIT_FSIZE, `ulimit -f`) as the run started with it, INT64_MAX
+// when there is none. Windows has no such limit.
+int64_t FileSizeLimit();
 // Puts what was written down on the storage, with the numbers of a write.
 void FileFlush(intptr_t handle, const char* label);
 void FileClose(intptr_t handle, const char* label);

@@ -2,8 +2,11 @@
 
 #include <errno.h>
 #include <fcntl.h>
+#include <sys/resource.h>
 #include <sys/stat.h>
 #include <unistd.h>
+
+#include <cstdint>
 
 #include "platform/fatal_error.h"
 #include "platform/file_names_posix.h"
@@ -13,9 +16,18 @@ namespace {
 
 int Fd(intptr_t handle) { return static_cast<int>(handle); }
 
-// A full disk is error 101 wherever it shows.
+// A full disk is error 101 wherever it shows, and so is a file-size limit
+// (SIGXFSZ is ignored, so a write that meets it fails with EFBIG).
 int WriteErrorNumber(int err) {
-  return (err < 0 || err == ENOSPC || err == EDQUOT) ? kErrorShortWrite : err;
+  return (err < 0 || err == ENOSPC || err == EDQUOT || err == EFBIG)
+             ? kErrorShortWrite
+             : err;
+}
+
+// A negative offset is no position in the file: a failed seek, with the
+// EINVAL that lseek gives it.
+void RefuseNegativeOffset(int64_t offset, const char* label) {
+  if (offset < 0) FatalError(EINVAL, "seek", label);
 }
 
 // Opens an area file: O_NONBLOCK keeps a FIFO from blocking the open, and
@@ -72,9 +84,42 @@ void FileWriteText(intptr_t handle, std::string_view text, const char* label) {
   FileWriteAll(handle, text.data(), text.size(), label);
 }
 
-void FileSeek(intptr_t handle, int64_t offset, const char* label) {
-  if (lseek(Fd(handle), static_cast<off_t>(offset), SEEK_SET) < 0)
-    FatalError(errno, "seek", label);
+size_t FileReadAt(intptr_t handle, int64_t offset, void* buf, size_t n,
+                  const char* label) {
+  RefuseNegativeOffset(offset, label);
+  for (;;) {
+    ssize_t r = pread(Fd(handle), buf, n, static_cast<off_t>(offset));
+    if (r >= 0) return static_cast<size_t>(r);
+    if (errno != EINTR) FatalError(errno, "read", label);
+  }
+}
+
+void FileWriteAllAt(intptr_t handle, int64_t offset, const void* buf, size_t n,
+                    const char* label) {
+  RefuseNegativeOffset(offset, label);
+  int err = WriteAllAt(Fd(handle), offset, buf, n);
+  if (err != 0) FatalError(WriteErrorNumber(err), "write", label);
+}
+
+int64_t FileSize(intptr_t handle, const char* label) {
+  // The same i_size as fstat's st_size, for a fraction of its cost: it is
+  // asked before every record write.
+  off_t end = lseek(Fd(handle), 0, SEEK_END);
+  if (end < 0) FatalError(errno, "size", label);
+  return static_cast<int64_t>(end);
+}
+
+int64_t FileSizeLimit() {
+  // Asked once: a getrlimit before each record write costs more than the
+  // write's other calls together, and the limit is the run's from its start.
+  static const int64_t limit = [] {
+    struct rlimit rl;
+    if (getrlimit(RLIMIT_FSIZE, &rl) != 0 || rl.rlim_cur == RLIM_INFINITY ||
+        rl.rlim_cur > static_cast<rlim_t>(INT64_MAX))
+      return INT64_MAX;
+    return static_cast<int64_t>(rl.rlim_cur);
+  }();
+  return limit;
 }
 
 void FileFlush(intptr_t handle, const char* label) {

@@ -2,6 +2,7 @@
 
 #include <windows.h>
 
+#include <cstdint>
 #include <string>
 
 #include "platform/fatal_error.h"
@@ -20,6 +21,12 @@ int WriteErrorNumber(long err) {
   return (err <= 0 || err == ERROR_DISK_FULL || err == ERROR_HANDLE_DISK_FULL)
              ? kErrorShortWrite
              : static_cast<int>(err);
+}
+
+// An offset given with each read or write (OVERLAPPED) cannot be negative;
+// such an offset is refused as SetFilePointerEx refuses it.
+void RefuseNegativeOffset(int64_t offset, const char* label) {
+  if (offset < 0) FatalError(ERROR_NEGATIVE_SEEK, "seek", label);
 }
 
 // Whether the open file may be used for `access`: 0, or the code of the
@@ -96,12 +103,35 @@ void FileWriteText(intptr_t handle, std::string_view text, const char* label) {
   if (err != 0) FatalError(WriteErrorNumber(err), "write", label);
 }
 
-void FileSeek(intptr_t handle, int64_t offset, const char* label) {
-  LARGE_INTEGER to;
-  to.QuadPart = offset;
-  if (!SetFilePointerEx(Handle(handle), to, nullptr, FILE_BEGIN))
-    FatalError(LastError(), "seek", label);
+size_t FileReadAt(intptr_t handle, int64_t offset, void* buf, size_t n,
+                  const char* label) {
+  RefuseNegativeOffset(offset, label);
+  DWORD chunk = n > (1u << 30) ? (1u << 30) : static_cast<DWORD>(n);
+  OVERLAPPED at = {};
+  at.Offset = static_cast<DWORD>(static_cast<uint64_t>(offset));
+  at.OffsetHigh = static_cast<DWORD>(static_cast<uint64_t>(offset) >> 32);
+  DWORD got = 0;
+  if (ReadFile(Handle(handle), buf, chunk, &got, &at)) return got;
+  DWORD err = GetLastError();
+  if (err == ERROR_HANDLE_EOF) return 0;
+  FatalError(static_cast<int>(err), "read", label);
 }
+
+void FileWriteAllAt(intptr_t handle, int64_t offset, const void* buf, size_t n,
+                    const char* label) {
+  RefuseNegativeOffset(offset, label);
+  long err = WriteAllAt(Handle(handle), offset, buf, n);
+  if (err != 0) FatalError(WriteErrorNumber(err), "write", label);
+}
+
+int64_t FileSize(intptr_t handle, const char* label) {
+  LARGE_INTEGER size;
+  if (!GetFileSizeEx(Handle(handle), &size))
+    FatalError(LastError(), "size", label);
+  return size.QuadPart;
+}
+
+int64_t FileSizeLimit() { return INT64_MAX; }
 
 void FileFlush(intptr_t handle, const char* label) {
   if (!FlushFileBuffers(Handle(handle)))

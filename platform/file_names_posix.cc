@@ -7,6 +7,7 @@
 #include <unistd.h>
 
 #include "platform/ascii.h"
+#include "platform/root_links_posix.h"
 
 namespace {
 
@@ -17,9 +18,17 @@ bool SameIgnoringAsciiCase(std::string_view a, std::string_view b) {
   return true;
 }
 
+// Every file is opened here, by the name actually opened (the one the
+// letter-case lookup found), so root's rule for links holds for all of them.
 int OpenPath(const std::string& path, int flags) {
+  if (int err = RootLinkCheckBeforeOpen(path)) return -err;
   int fd = open(path.c_str(), flags | O_CLOEXEC | O_NOCTTY);
-  return fd >= 0 ? fd : -errno;
+  if (fd < 0) return -errno;
+  if (int err = RootLinkCheckOpened(path, fd)) {
+    close(fd);
+    return -err;
+  }
+  return fd;
 }
 
 }  // namespace

@@ -13,8 +13,9 @@
 
 std::string MapFileName(std::string_view name);
 
-// open(2) of the mapped name with the case rule above. The descriptor, or
-// -errno.
+// open(2) of the mapped name with the case rule above, and, for root, the
+// rule for symbolic links of platform/root_links_posix.h on the name
+// actually opened. The descriptor, or -errno.
 int OpenMappedName(std::string_view name, int flags);
 
 // OpenMappedName for a file to read or write: a directory fails with EISDIR

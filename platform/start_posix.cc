@@ -37,6 +37,9 @@ void PlatformStart(int argc, char** argv) {
   HoldStandardDescriptors();
   std::set_new_handler(OnNoMemory);
   signal(SIGPIPE, SIG_IGN);
+  // A write that meets the file-size limit then fails with EFBIG, which is
+  // reported, rather than ending the run without a word.
+  signal(SIGXFSZ, SIG_IGN);
   EnvironmentStart(argc, argv);
   ConsoleStart(STDERR_FILENO);
 }

@@ -17,3 +17,19 @@ int WriteAll(int fd, const void* buf, size_t n) {
   }
   return 0;
 }
+
+int WriteAllAt(int fd, int64_t offset, const void* buf, size_t n) {
+  const char* p = static_cast<const char*>(buf);
+  while (n > 0) {
+    ssize_t w = pwrite(fd, p, n, static_cast<off_t>(offset));
+    if (w < 0) {
+      if (errno == EINTR) continue;
+      return errno;
+    }
+    if (w == 0) return -1;
+    p += w;
+    offset += w;
+    n -= static_cast<size_t>(w);
+  }
+  return 0;
+}

@@ -17,6 +17,26 @@ long WriteAll(HANDLE handle, const void* buf, size_t n) {
   return 0;
 }
 
+long WriteAllAt(HANDLE handle, int64_t offset, const void* buf, size_t n) {
+  const char* p = static_cast<const char*>(buf);
+  while (n > 0) {
+    DWORD chunk = n > (1u << 30) ? (1u << 30) : static_cast<DWORD>(n);
+    OVERLAPPED at = {};
+    at.Offset = static_cast<DWORD>(static_cast<uint64_t>(offset));
+    at.OffsetHigh = static_cast<DWORD>(static_cast<uint64_t>(offset) >> 32);
+    DWORD written = 0;
+    if (!WriteFile(handle, p, chunk, &written, &at)) {
+      DWORD err = GetLastError();
+      return err ? static_cast<long>(err) : -1;
+    }
+    if (written == 0) return -1;
+    p += written;
+    offset += written;
+    n -= written;
+  }
+  return 0;
+}
+
 long WriteConsoleAll(HANDLE handle, std::wstring_view text) {
   const wchar_t* p = text.data();
   size_t left = text.size();

@@ -6,11 +6,16 @@
 #include <windows.h>
 
 #include <cstddef>
+#include <cstdint>
 #include <string_view>
 
 // 0 when all n bytes were written; otherwise the system error code of the
 // failing call, or -1 when WriteFile put down nothing without an error.
 long WriteAll(HANDLE handle, const void* buf, size_t n);
+
+// The same from byte `offset` of a file on, the position given with each
+// call (OVERLAPPED on a synchronous handle).
+long WriteAllAt(HANDLE handle, int64_t offset, const void* buf, size_t n);
 
 // The same for text on a console screen buffer.
 long WriteConsoleAll(HANDLE handle, std::wstring_view text);

@@ -4,7 +4,9 @@
 
 #include <errno.h>
 #include <fcntl.h>
+#include <sys/resource.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <gtest/gtest.h>
 
@@ -12,6 +14,8 @@
 #include <memory>
 #include <string>
 
+#include "platform/file_io.h"
+#include "platform/start.h"
 #include "platform/text_file.h"
 #include "tests/tool_runner.h"
 
@@ -26,18 +30,63 @@ TEST(BlockOpen, OpensAnExistingFileForReadingAndWriting) {
   WriteFileBytes(dir / "AREAFILE.KV", "0123456789");
   ASSERT_EQ(BlockOpen(f, dir / "AREAFILE.KV", "AREAFILE.KV"), 0);
   char buf[4];
-  BlockSeek(f, 6);
-  BlockReadExact(f, buf, 4);
+  BlockReadAt(f, 6, buf, 4);
   EXPECT_EQ(std::string(buf, 4), "6789");
-  BlockSeek(f, 2);
-  BlockWriteExact(f, "ab", 2);
-  EXPECT_EQ(BlockRead(f, buf, 4), 4u);
-  EXPECT_EQ(std::string(buf, 4), "4567");
-  EXPECT_EQ(BlockRead(f, buf, 4), 2u);  // the count, short at the end
-  EXPECT_EQ(BlockRead(f, buf, 4), 0u);
+  BlockWriteRecordAt(f, 2, "ab", 2);
+  EXPECT_EQ(BlockReadUpTo(f, 0, buf, 4), 4u);
+  EXPECT_EQ(std::string(buf, 4), "01ab");
+  EXPECT_EQ(BlockReadUpTo(f, 8, buf, 4), 2u);  // the count, short at the end
+  EXPECT_EQ(std::string(buf, 2), "89");
+  EXPECT_EQ(BlockReadUpTo(f, 10, buf, 4), 0u);
   BlockClose(f);
   EXPECT_EQ(f.handle, -1);
   EXPECT_EQ(ReadFileBytes(dir / "AREAFILE.KV"), "01ab456789");
+}
+
+// A record is written only over bytes the file holds: otherwise error 101
+// with nothing written. A negative offset is a failed seek, for reads and
+// writes alike. Each case runs in a child, which the error report ends. (The
+// file-size limit, which a run reads once, is for the end-to-end tests.)
+TEST(BlockWriteRecordAt, NeverExtendsTheFile) {
+  TempDir dir;
+  const std::string path = dir / "AREAFILE.KV";
+  WriteFileBytes(path, "0123456789");
+  BlockFile f;
+  ASSERT_EQ(BlockOpen(f, path, "AREAFILE.KV"), 0);
+  EXPECT_EXIT(BlockWriteRecordAt(f, 8, "abc", 3), testing::ExitedWithCode(101),
+              "");
+  EXPECT_EXIT(BlockWriteRecordAt(f, 11, "abc", 3), testing::ExitedWithCode(101),
+              "");
+  EXPECT_EXIT(BlockWriteRecordAt(f, -1, "abc", 3),
+              testing::ExitedWithCode(EINVAL), "");
+  char buf[3];
+  EXPECT_EXIT(BlockReadAt(f, -1, buf, 3), testing::ExitedWithCode(EINVAL), "");
+  EXPECT_EQ(ReadFileBytes(path), "0123456789");
+
+  BlockWriteRecordAt(f, 7, "abc", 3);  // up to the end exactly is fine
+  EXPECT_EQ(ReadFileBytes(path), "0123456abc");
+  BlockClose(f);
+}
+
+// A limit that is met anyway (here by a write that makes a file longer)
+// is error 101 too: the run has SIGXFSZ ignored and counts EFBIG as a full
+// disk, rather than dying of the signal without a word.
+TEST(BlockWriteRecordAt, FileSizeLimitMetByAWriteIsError101) {
+  TempDir dir;
+  const std::string path = dir / "grows";
+  WriteFileBytes(path, "");
+  BlockFile f;
+  ASSERT_EQ(BlockOpen(f, path, "grows"), 0);
+  char program[] = "test";
+  char* argv[] = {program, nullptr};
+  auto write_over_the_limit = [&] {
+    PlatformStart(1, argv);
+    struct rlimit rl = {4, RLIM_INFINITY};
+    setrlimit(RLIMIT_FSIZE, &rl);
+    FileWriteAll(f.handle, "0123456789", 10, "grows");
+  };
+  EXPECT_EXIT(write_over_the_limit(), testing::ExitedWithCode(101), "");
+  BlockClose(f);
 }
 
 TEST(BlockOpen, RefusesDirectoriesAndReadOnlyFiles) {

@@ -85,6 +85,7 @@ TEST(FileOpen, NamesAreUtf8) {
 
 // Open for update, the file can still be opened and written by another
 // program, and the other way round: the tool never locks the manager out.
+// Reads and writes go to the offset given with each.
 TEST(FileOpen, SharedForReadingAndWriting) {
   TempDir dir;
   WriteFileBytes(dir / "file", "0123456789");
@@ -92,17 +93,17 @@ TEST(FileOpen, SharedForReadingAndWriting) {
   ASSERT_EQ(FileOpen(mine, dir / "file", FileAccess::kUpdate), 0);
   intptr_t other = kNoFile;
   ASSERT_EQ(FileOpen(other, dir / "file", FileAccess::kUpdate), 0);
-  FileSeek(other, 2, "other");
-  FileWriteAll(other, "ab", 2, "other");
+  FileWriteAllAt(other, 2, "ab", 2, "other");
   FileFlush(other, "other");
   FileClose(other, "other");
 
   char buf[16];
-  FileSeek(mine, 1, "mine");
-  ASSERT_EQ(FileReadSome(mine, buf, 4, "mine"), 4u);
+  ASSERT_EQ(FileReadAt(mine, 1, buf, 4, "mine"), 4u);
   EXPECT_EQ(std::string(buf, 4), "1ab4");
-  FileSeek(mine, 8, "mine");
-  FileWriteAll(mine, "xyz", 3, "mine");
+  EXPECT_EQ(FileReadAt(mine, 10, buf, 4, "mine"), 0u);  // at the end
+  EXPECT_EQ(FileSize(mine, "mine"), 10);
+  FileWriteAllAt(mine, 8, "xyz", 3, "mine");
+  EXPECT_EQ(FileSize(mine, "mine"), 11);
   FileFlush(mine, "mine");
   FileClose(mine, "mine");
   EXPECT_EQ(ReadFileBytes(dir / "file"), "01ab4567xyz");

@@ -256,9 +256,11 @@ TEST(Preview, Options) {
   } cases[] = {
       {"-h", {"-h"}, 0,
        [](const RunResult& r) {
-         EXPECT_EQ(r.out.rfind("Usage: do_zoze_preview [--tsv] [--] "
-                               "[LIST-FILE]\n", 0),
+         EXPECT_EQ(r.out.rfind("Usage: do_zoze_preview [--tsv] [--codepage N] "
+                               "[--] [LIST-FILE]\n", 0),
                    0u);
+         EXPECT_NE(r.out.find(" 865, 866 and\n                 1125;"),
+                   std::string::npos);
          EXPECT_EQ(r.err, "");
        }},
       {"--help, before an unknown option", {"--help", "-x"}, 0,
@@ -280,6 +282,41 @@ TEST(Preview, Options) {
        [&](const RunResult& r) {
          EXPECT_EQ(r.out, "");
          EXPECT_EQ(r.err, "do_zoze_preview: unknown option '--all'" + hint);
+       }},
+      {"--codepage without a code page", {"--tsv", "--codepage"}, 2,
+       [&](const RunResult& r) {
+         EXPECT_EQ(r.out, "");
+         EXPECT_EQ(r.err,
+                   "do_zoze_preview: --codepage needs a code page: 437, 737, "
+                   "775, 850, 852, 855, 858, 860, 861, 862, 863, 865, 866 or "
+                   "1125" + hint);
+       }},
+      {"--codepage with an unknown one", {"--codepage", "1252", "FILEBONE.NA"},
+       2,
+       [&](const RunResult& r) {
+         EXPECT_EQ(r.out, "");
+         EXPECT_EQ(r.err,
+                   "do_zoze_preview: unknown code page '1252' for --codepage: "
+                   "it takes 437, 737, 775, 850, 852, 855, 858, 860, 861, 862, "
+                   "863, 865, 866 or 1125" + hint);
+       }},
+      {"--codepage= with nothing behind it", {"--codepage="}, 2,
+       [&](const RunResult& r) {
+         EXPECT_EQ(r.out, "");
+         EXPECT_EQ(r.err.rfind("do_zoze_preview: unknown code page '' for "
+                               "--codepage: it takes 437, ",
+                               0),
+                   0u);
+       }},
+      {"--codepages is no option", {"--codepages", "866"}, 2,
+       [&](const RunResult& r) {
+         EXPECT_EQ(r.err, "do_zoze_preview: unknown option '--codepages'" + hint);
+       }},
+      {"--codepage N and --codepage=N",
+       {"--codepage", "866", "--codepage=850", "--tsv"}, 0,
+       [](const RunResult& r) {
+         EXPECT_EQ(r.out, "changed\tAREA\tOld\tFrom FILEBONE.NA\n");
+         EXPECT_EQ(r.err, "");
        }},
       {"an option after the list's name", {"FILEBONE.NA", "--tsv"}, 2,
        [&](const RunResult& r) {

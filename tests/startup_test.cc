@@ -362,9 +362,14 @@ TEST(Startup, ListFileLookup) {
   }
 }
 
-// KAVOLIN becomes the home directory: cut to 80 characters, a backslash
-// appended unless it is empty or already ends in one (cut to 80 again),
-// trailing spaces kept.
+const char* const kTooLong =
+    "Home directory too long: KAVOLIN and a closing backslash must fit in 80 "
+    "bytes";
+
+// KAVOLIN becomes the home directory: a backslash appended unless it is
+// empty or already ends in one, trailing spaces kept. A value that this
+// would make longer than 80 characters is refused before any file is
+// opened: cut, it would name another place.
 TEST(Startup, HomeDirectoryFromKavolin) {
   struct Setup {
     std::optional<std::string> kavolin;  // nullopt: not set
@@ -450,38 +455,48 @@ TEST(Startup, HomeDirectoryFromKavolin) {
          return Setup{dir, dir + "\\"};
        },
        ""},
-      {"80 characters: no room for a backslash",
+      {"80 characters ending in a backslash",
        [](auto& tmp, auto& cwd) {
-         std::string home = tmp + std::string(80 - tmp.size(), 'p');
-         // The names follow the 80 characters directly.
-         WriteEmptyAreaFiles(home);
+         std::string dir = tmp + std::string(79 - tmp.size(), 'd');
+         MakeDir(dir);
+         WriteEmptyAreaFiles(dir + "/");
          WriteFileBytes(cwd + "FILEBONE.NA", "");
-         return Setup{home, home};
+         return Setup{dir + "\\", dir + "\\"};
        },
        ""},
-      {"over 80 characters: the first 80 kept",
+      // Each value below would be cut to a name of another place, which
+      // holds area files: the run must refuse it rather than open them.
+      {"80 characters: its backslash would be cut",
        [](auto& tmp, auto& cwd) {
          std::string home = tmp + std::string(80 - tmp.size(), 'p');
-         WriteEmptyAreaFiles(home);
+         WriteEmptyAreaFiles(home);  // the names glued to the 80
          WriteFileBytes(cwd + "FILEBONE.NA", "");
-         return Setup{home + "qqqqqqqqqq/rest\\", home};
+         return Setup{home, ""};
        },
-       ""},
+       kTooLong},
+      {"over 80 characters, cut at a slash: the parent directory",
+       [](auto& tmp, auto& cwd) {
+         std::string parent = tmp + std::string(79 - tmp.size(), 'd');
+         MakeDir(parent);
+         MakeDir(parent + "/mgr");
+         WriteEmptyAreaFiles(parent + "/");
+         WriteEmptyAreaFiles(parent + "/mgr/");
+         WriteFileBytes(cwd + "FILEBONE.NA", "");
+         return Setup{parent + "/mgr", ""};
+       },
+       kTooLong},
       {"over 80 characters, the 80th a backslash",
        [](auto& tmp, auto& cwd) {
          std::string dir = tmp + std::string(79 - tmp.size(), 'd');
          MakeDir(dir);
          WriteEmptyAreaFiles(dir + "/");
          WriteFileBytes(cwd + "FILEBONE.NA", "");
-         return Setup{dir + "\\more", dir + "\\"};
+         return Setup{dir + "\\more", ""};
        },
-       ""},
-      {"over 80 characters, missing files named from the 80",
-       [](auto& tmp, auto&) {
-         std::string home = tmp + std::string(80 - tmp.size(), 'p');
-         return Setup{home + "qqqq", home};
-       },
-       "Cannot open %AREAFILE.KVX"},
+       kTooLong},
+      {"far longer than 255 characters",
+       [](auto& tmp, auto&) { return Setup{tmp + std::string(300, 'x'), ""}; },
+       kTooLong},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -501,6 +516,13 @@ TEST(Startup, HomeDirectoryFromKavolin) {
     } else {
       EXPECT_EQ(r.err, PlainBanner(s.home_dir) +
                            WithHomeDir(c.failure, s.home_dir) + "\r\n");
+    }
+    if (c.failure == kTooLong) {  // the preview takes KAVOLIN alike
+      o.binary = PreviewPath();
+      r = RunTool(o);
+      EXPECT_EQ(r.status, 1);
+      EXPECT_EQ(r.out, "");
+      EXPECT_EQ(r.err, std::string(kTooLong) + "\r\n");
     }
   }
 }

@@ -1,5 +1,6 @@
 #include "tests/tool_runner.h"
 
+#include <dirent.h>
 #include <errno.h>
 #include <fcntl.h>
 #include <linux/audit.h>
@@ -10,6 +11,7 @@
 #include <signal.h>
 #include <stddef.h>
 #include <stdlib.h>
+#include <stdio.h>
 #include <string.h>
 #include <sys/prctl.h>
 #include <sys/resource.h>
@@ -34,6 +36,8 @@ std::vector<std::string> EnvStrings(const RunOptions& o) {
     if (k == "PATH") has_path = true;
   }
   if (!has_path) env.push_back("PATH=/usr/bin:/bin");
+  if (!o.locale.empty() && o.env.count("LC_ALL") == 0)
+    env.push_back("LC_ALL=" + o.locale);
   return env;
 }
 
@@ -73,11 +77,15 @@ bool FailFdatasync(int err) {
     struct rlimit rl = {*o.address_space_limit, *o.address_space_limit};
     if (setrlimit(RLIMIT_AS, &rl) != 0) _exit(126);
   }
+  if (o.file_size_limit) {
+    struct rlimit rl = {*o.file_size_limit, *o.file_size_limit};
+    if (setrlimit(RLIMIT_FSIZE, &rl) != 0) _exit(126);
+  }
   signal(SIGPIPE, SIG_DFL);
   signal(SIGINT, SIG_DFL);
   for (int fd : o.closed_fds) close(fd);
   std::vector<std::string> args =
-      LaunchCommand(o.binary.empty() ? ToolPath() : o.binary);
+      LaunchCommand(o.binary.empty() ? ToolPath() : o.binary, o.locale);
   const std::string bin = args.front();
   args.insert(args.end(), o.args.begin(), o.args.end());
   std::vector<std::string> env = EnvStrings(o);
@@ -224,6 +232,41 @@ int Finish(const Spawned& s) {
   return status;
 }
 
+constexpr int kOnePage = 4096;  // the kernel rounds it up to its page
+
+// Whether a thread of process `pid` waits in write(2) of `size` bytes, as
+// /proc/PID/task/TID/syscall shows it: the call's number and its arguments
+// while it waits, "running" while it runs. The numbers are write's on
+// x86-64, i386 (32-bit Wine) and arm64; under an emulator the host's shows.
+bool WaitsInWrite(pid_t pid, size_t size) {
+  const std::string tasks = "/proc/" + std::to_string(pid) + "/task";
+  DIR* dir = opendir(tasks.c_str());
+  if (!dir) return false;
+  bool found = false;
+  while (struct dirent* e = readdir(dir)) {
+    if (e->d_name[0] == '.') continue;
+    const std::string state =
+        ReadFileBytes(tasks + "/" + e->d_name + "/syscall");
+    long number = -1;
+    unsigned long long fd = 0, buf = 0, count = 0;
+    if (sscanf(state.c_str(), "%ld 0x%llx 0x%llx 0x%llx", &number, &fd, &buf,
+               &count) == 4 &&
+        (number == __NR_write || number == 1 || number == 4 || number == 64) &&
+        count == size)
+      found = true;
+  }
+  closedir(dir);
+  return found;
+}
+
+// Whether process `pid` has ended, leaving it to be waited for.
+bool HasEnded(pid_t pid) {
+  siginfo_t info = {};
+  return waitid(P_PID, static_cast<id_t>(pid), &info,
+                WEXITED | WNOHANG | WNOWAIT) == 0 &&
+         info.si_pid == pid;
+}
+
 }  // namespace
 
 std::string ToolPath() { return DO_ZOZE_BINARY; }
@@ -352,6 +395,35 @@ RunResult RunToolActingAt(const RunOptions& o, const std::string& marker,
     }
     return false;
   });
+  r.status = Finish(s);
+  return r;
+}
+
+size_t OnePagePipeSize() {
+  int fds[2];
+  if (pipe(fds) != 0) throw std::runtime_error("pipe failed");
+  (void)fcntl(fds[1], F_SETPIPE_SZ, kOnePage);
+  int size = fcntl(fds[1], F_GETPIPE_SZ);
+  close(fds[0]);
+  close(fds[1]);
+  if (size <= 0) throw std::runtime_error("F_GETPIPE_SZ failed");
+  return static_cast<size_t>(size);
+}
+
+RunResult RunToolActingInWrite(const RunOptions& o, size_t write_size,
+                               const std::function<void(pid_t)>& act) {
+  Spawned s = SpawnOnPipes(o, kOnePage);
+  const auto give_up =
+      std::chrono::steady_clock::now() + std::chrono::seconds(30);
+  while (!HasEnded(s.pid) && std::chrono::steady_clock::now() < give_up) {
+    if (WaitsInWrite(s.pid, write_size)) {
+      act(s.pid);
+      break;
+    }
+    usleep(1000);
+  }
+  RunResult r;
+  Drain(s.out_fd, s.err_fd, r.out, r.err, 65536, [](size_t) { return false; });
   r.status = Finish(s);
   return r;
 }

@@ -23,6 +23,8 @@ struct RunOptions {
   std::string cwd;  // empty: the test's own working directory
   // Address-space limit for the run (RLIMIT_AS), in bytes.
   std::optional<rlim_t> address_space_limit;
+  // File-size limit for the run (RLIMIT_FSIZE, `ulimit -f`), in bytes.
+  std::optional<rlim_t> file_size_limit;
   bool close_stderr_reader = false;  // stderr a pipe nobody reads (EPIPE)
   // When > 0, the reader closes stderr once it has this many bytes, so a
   // run whose console output goes on for more than a pipe's buffer beyond
@@ -44,6 +46,11 @@ struct RunOptions {
   // When > 0, the tool is killed by SIGALRM (status 142) once it has run
   // this many seconds, so a run that would hang fails instead.
   unsigned time_limit_seconds = 0;
+  // The run's locale, LC_ALL, which a Windows program under Wine takes the
+  // machine's code pages from: it stands in for the launcher's own (see
+  // LaunchCommand). A Linux program just finds it in its environment.
+  // Empty: the launcher's, and none for Linux.
+  std::string locale;
   // When not 0, every fdatasync and fsync the tool makes fails with this
   // errno (a seccomp filter installed just before the tool starts); see
   // CanFailFdatasync.
@@ -83,6 +90,21 @@ RunResult RunToolWithPtyOn(const RunOptions& options, int fd);
 // `act` is not called when the run ends without showing the marker.
 RunResult RunToolActingAt(const RunOptions& options, const std::string& marker,
                           const std::function<void(pid_t)>& act);
+
+// The capacity of a pipe shrunk to one page, as RunToolActingInWrite makes
+// standard error.
+size_t OnePagePipeSize();
+
+// Runs like RunTool, with standard error a pipe of one page
+// (OnePagePipeSize) that nothing reads at first. The console's writes fill
+// it from its start, and the first one that does not fit in what is left
+// of the page waits: a test that knows the console text can so stop the
+// tool in a chosen write. Once a thread of the tool waits in a write of
+// `write_size` bytes, `act` is called with the tool's process id; then both
+// pipes are read to their end. `act` is not called when the tool ends
+// first, or waits in some other write for half a minute.
+RunResult RunToolActingInWrite(const RunOptions& options, size_t write_size,
+                               const std::function<void(pid_t)>& act);
 
 // Runs like RunTool, calling `act` with the tool's process id as soon as it
 // is started, before anything is read from it.

@@ -44,6 +44,11 @@ const char* Unsupported(Needs what) {
       return "the Windows build sets console attributes; Wine draws them";
     case Needs::kWindowsConsole:
       return nullptr;
+    case Needs::kFileSizeLimit:
+      return "Windows has no file-size limit of the POSIX kind";
+    case Needs::kPosixOwners:
+      return "the Windows build has no rules for root's links and "
+             "set-user-ID programs";
   }
   return "unknown need";
 }
@@ -60,7 +65,10 @@ int FailedSyncNumber(int err) {
 
 bool EnvironmentNamesIgnoreCase() { return kWindows; }
 
-std::vector<std::string> LaunchCommand(const std::string& binary) {
+bool MachineCodePageFollowsLocale() { return kWindows; }
+
+std::vector<std::string> LaunchCommand(const std::string& binary,
+                                       const std::string& locale) {
   std::vector<std::string> command;
   const std::string launcher = DO_ZOZE_TOOL_LAUNCHER;
   if (EndsWith(binary, ".exe") && !launcher.empty()) {
@@ -72,6 +80,10 @@ std::vector<std::string> LaunchCommand(const std::string& binary) {
       start = bar + 1;
     }
   }
+  // The launcher sets the locale with env(1) words such as LC_ALL=C.UTF-8.
+  if (!locale.empty())
+    for (std::string& word : command)
+      if (word.rfind("LC_ALL=", 0) == 0) word = "LC_ALL=" + locale;
   command.push_back(binary);
   return command;
 }

@@ -26,6 +26,8 @@ enum class Needs {
   kFifo,               // a FIFO or /dev/stdin opened by name, read as on Linux
   kAnsiTerminal,       // the tool writes SGR sequences to a terminal itself
   kWindowsConsole,     // a Windows console on a terminal, as Wine shows it
+  kFileSizeLimit,      // a file-size limit the tool sees (ulimit -f)
+  kPosixOwners,        // rules for root and set-user-ID on file owners
 };
 // Why the tool under test cannot be tested for `what`, or nullptr when it
 // can. A test that gets a reason skips with it.
@@ -41,8 +43,14 @@ int FailedSyncNumber(int err);
 bool EnvironmentNamesIgnoreCase();
 
 // The command line that runs `binary`: a Windows program (.exe) through the
-// launcher the build gave (Wine), anything else as it is.
-std::vector<std::string> LaunchCommand(const std::string& binary);
+// launcher the build gave (Wine), anything else as it is. A `locale` that
+// is not empty replaces the launcher's LC_ALL setting, if it has one.
+std::vector<std::string> LaunchCommand(const std::string& binary,
+                                       const std::string& locale = "");
+
+// Whether the program's default code page is the machine's, which Wine
+// derives from the locale; else it is 437 whatever the locale.
+bool MachineCodePageFollowsLocale();
 
 // Where an install under `prefix` puts the program `name` and its manual
 // page. The page is installed as its source on Linux, and as formatted text

@@ -146,4 +146,33 @@ TEST(WindowsConsole, PreviewReportShowsItsGlyphs) {
   EXPECT_EQ(ReadFileBytes(home.kv()), home.records);
 }
 
+// The console shows bytes 80h-FFh in the code page in effect, the preview's
+// report and do_zoze's text alike. (The code page that Wine derives from
+// another locale is seen through a pipe, in code_page_runs_test.cc: Wine
+// draws a console's text on a terminal in the locale's character set, and
+// draws question marks for a locale that is not installed.)
+TEST(WindowsConsole, TextIsInTheCodePageInEffect) {
+  if (const char* why = Unsupported(Needs::kWindowsConsole)) GTEST_SKIP() << why;
+  Home home;
+  BuildHome(home, {{"TAG", "old"}},
+            "Area TAG 0 ! \x94\xA0\xA9\xAB\xEB \xA4\xAB\xEF DOS\r\n");
+  RunOptions preview = OptionsFor(home);
+  preview.binary = PreviewPath();
+  preview.env["DO_ZOZE_CODEPAGE"] = "866";
+  RunResult r = RunToolWithPtyOn(preview, 1);
+  EXPECT_EQ(r.status, 0);
+  EXPECT_NE(TextOf(ReadScreenStream(r.out))
+                .find("changed TAG: old -> Файлы для DOS"),
+            std::string::npos)
+      << testing::PrintToString(r.out);
+
+  RunOptions o = OptionsFor(home);
+  o.env["DO_ZOZE_CODEPAGE"] = "866";
+  r = RunToolWithPtyOn(o, 2);
+  EXPECT_EQ(r.status, 0);
+  EXPECT_NE(TextOf(ReadScreenStream(r.err)).find("TAG -> Файлы для DOS"),
+            std::string::npos)
+      << testing::PrintToString(r.err);
+}
+
 }  // namespace

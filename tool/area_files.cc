@@ -35,7 +35,7 @@ void EncodeAreaRecord(const AreaRecord& r, uint8_t* bytes) {
 
 void LoadAreaIndex() {
   std::memset(IndexTable, 0, kIndexTableSize);
-  size_t got = BlockRead(AreaIndexFile, IndexTable, kIndexTableSize);
+  size_t got = BlockReadUpTo(AreaIndexFile, 0, IndexTable, kIndexTableSize);
   BlockClose(AreaIndexFile);
   EntryCount = static_cast<uint16_t>(got / kIndexEntrySize);
 }
@@ -45,8 +45,7 @@ AreaIndexEntry IndexEntry(uint16_t i) {
 }
 
 void ReadAreaRecordBytes(uint16_t i, uint8_t (&bytes)[kAreaRecordSize]) {
-  BlockSeek(AreaRecordFile, IndexEntry(i).Offset);
-  BlockReadExact(AreaRecordFile, bytes, sizeof bytes);
+  BlockReadAt(AreaRecordFile, IndexEntry(i).Offset, bytes, sizeof bytes);
 }
 
 void ReadAreaRecord(uint16_t i) {
@@ -58,6 +57,5 @@ void ReadAreaRecord(uint16_t i) {
 void WriteAreaRecord(uint16_t i) {
   uint8_t bytes[kAreaRecordSize];
   EncodeAreaRecord(RecordBuffer, bytes);
-  BlockSeek(AreaRecordFile, IndexEntry(i).Offset);
-  BlockWriteExact(AreaRecordFile, bytes, sizeof bytes);
+  BlockWriteRecordAt(AreaRecordFile, IndexEntry(i).Offset, bytes, sizeof bytes);
 }

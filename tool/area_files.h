@@ -52,8 +52,10 @@ AreaIndexEntry IndexEntry(uint16_t i);
 void ReadAreaRecord(uint16_t i);
 // The same read, leaving the record's bytes as they stand in the file.
 void ReadAreaRecordBytes(uint16_t i, uint8_t (&bytes)[kAreaRecordSize]);
-// Writes RecordBuffer back at entry i's Offset (error 101 when the disk is
-// full).
+// Writes RecordBuffer back at entry i's Offset: error 101 when the disk is
+// full, and, with nothing written, when AREAFILE.KV no longer holds the
+// whole record (another program has made it shorter) or the record's end
+// lies beyond the file-size limit.
 void WriteAreaRecord(uint16_t i);
 
 #endif  // DO_ZOZE_TOOL_AREA_FILES_H_

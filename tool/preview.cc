@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "platform/block_file.h"
+#include "platform/code_page.h"
 #include "platform/console.h"
 #include "platform/fatal_error.h"
 #include "platform/standard_output.h"
@@ -16,6 +17,7 @@
 #include "text/words.h"
 #include "tool/area_files.h"
 #include "tool/area_list_reader.h"
+#include "tool/code_page_choice.h"
 #include "tool/preview_report.h"
 #include "tool/run_start.h"
 #include "tool/run_state.h"
@@ -215,6 +217,11 @@ void WriteReport(bool tsv) {
 }  // namespace
 
 void RunPreview(const PreviewOptions& options) {
+  if (options.code_page != 0) {
+    UseCodePage(options.code_page);
+  } else {
+    ChooseCodePage();
+  }
   FindHomeDir();
   RunFiles files;
   files.access = AreaFileAccess::kReadOnly;

@@ -6,24 +6,30 @@
 #include "platform/start.h"
 #include "tool/preview.h"
 #include "tool/preview_options.h"
+#include "tool/run_start.h"
 
 namespace {
 
 constexpr int kUsageErrorStatus = 2;
 
 constexpr const char* kHelp =
-    "Usage: do_zoze_preview [--tsv] [--] [LIST-FILE]\n"
+    "Usage: do_zoze_preview [--tsv] [--codepage N] [--] [LIST-FILE]\n"
     "Shows what do_zoze would change in the area descriptions of the\n"
     "manager whose home directory is KAVOLIN, from LIST-FILE (default\n"
     "FILEBONE.NA), and changes nothing.\n"
     "\n"
-    "  --tsv       only the index entries: STATUS, TAG, OLD, NEW, tab-separated\n"
-    "  -h, --help  show this help\n"
-    "  --version   show the version\n"
-    "  --          end of the options\n"
+    "  --tsv          only the index entries: STATUS, TAG, OLD, NEW, tab-separated\n"
+    "  --codepage N   show bytes 80h-FFh in DOS code page N, one of 437, 737,\n"
+    "                 775, 850, 852, 855, 858, 860, 861, 862, 863, 865, 866 and\n"
+    "                 1125; without it DO_ZOZE_CODEPAGE, else 437 (on Windows\n"
+    "                 the machine's DOS code page when it is one of these)\n"
+    "  -h, --help     show this help\n"
+    "  --version      show the version\n"
+    "  --             end of the options\n"
     "\n"
-    "Exit status: 0 when it ran, 1 when a file cannot be opened or found or\n"
-    "memory is short, 2 for a usage error, else do_zoze's error numbers.\n";
+    "Exit status: 0 when it ran, 1 when DO_ZOZE_CODEPAGE names no code page\n"
+    "above, a file cannot be opened or found, memory is short or KAVOLIN is\n"
+    "too long, 2 for a usage error, else do_zoze's error numbers.\n";
 
 [[noreturn]] void Show(const std::string& text) {
   OutWrite(text);
@@ -35,6 +41,7 @@ constexpr const char* kHelp =
 
 int main(int argc, char** argv) {
   PlatformStart(argc, argv);
+  RefuseSetId("do_zoze_preview");
   const PreviewOptions options = ParsePreviewOptions();
   switch (options.action) {
     case PreviewAction::kHelp:

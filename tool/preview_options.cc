@@ -1,5 +1,6 @@
 #include "tool/preview_options.h"
 
+#include "platform/code_page.h"
 #include "platform/environment.h"
 
 namespace {
@@ -10,6 +11,8 @@ PreviewOptions UsageError(std::string problem) {
   o.problem = std::move(problem);
   return o;
 }
+
+constexpr std::string_view kCodePageOption = "--codepage";
 
 }  // namespace
 
@@ -33,6 +36,23 @@ PreviewOptions ParsePreviewOptions() {
     }
     if (a == "--tsv") {
       o.tsv = true;
+      continue;
+    }
+    if (a.substr(0, kCodePageOption.size()) == kCodePageOption &&
+        (a.size() == kCodePageOption.size() ||
+         a[kCodePageOption.size()] == '=')) {
+      std::string_view value;
+      if (a.size() > kCodePageOption.size()) {
+        value = a.substr(kCodePageOption.size() + 1);
+      } else if (n < ArgCount()) {
+        value = Arg(++n);
+      } else {
+        return UsageError("--codepage needs a code page: " + KnownCodePages());
+      }
+      o.code_page = CodePageNamed(value);
+      if (o.code_page == 0)
+        return UsageError("unknown code page '" + std::string(value) +
+                          "' for --codepage: it takes " + KnownCodePages());
       continue;
     }
     return UsageError("unknown option '" + std::string(a) + "'");

@@ -1,10 +1,12 @@
 // The preview's command line: options, then at most the list file's name.
 //
-//   do_zoze_preview [-h | --help] [--version] [--tsv] [--] [LIST-FILE]
+//   do_zoze_preview [-h | --help] [--version] [--tsv] [--codepage N] [--]
+//                   [LIST-FILE]
 //
 // Options come before the name; "--" ends them, so that a list whose name
 // begins with '-' can be named. A lone "-" is a name. Options are taken from
 // left to right: the first of --help, --version or a usage error decides.
+// --codepage N may also be written --codepage=N; the last one counts.
 #ifndef DO_ZOZE_TOOL_PREVIEW_OPTIONS_H_
 #define DO_ZOZE_TOOL_PREVIEW_OPTIONS_H_
 
@@ -16,6 +18,7 @@ enum class PreviewAction { kRun, kHelp, kVersion, kUsageError };
 struct PreviewOptions {
   PreviewAction action = PreviewAction::kRun;
   bool tsv = false;             // --tsv: the entries alone, tab-separated
+  int code_page = 0;            // --codepage N: a known code page; 0 if none
   bool list_named = false;      // a list-file name was given,
   std::string_view list_name;   // this one
   std::string problem;          // kUsageError: what is wrong, in a few words

@@ -1,6 +1,6 @@
 #include "tool/preview_report.h"
 
-#include "platform/cp437.h"
+#include "platform/code_page.h"
 
 namespace {
 
@@ -102,7 +102,7 @@ std::string TsvField(std::string_view bytes) {
       case '\r': out += "\\r"; break;
       case '\n': out += "\\n"; break;
       case '\\': out += "\\\\"; break;
-      default: out += Cp437Glyph(static_cast<uint8_t>(ch));
+      default: out += CodePageGlyph(static_cast<uint8_t>(ch));
     }
   }
   return out;

@@ -1,8 +1,9 @@
 // The lines of the preview's report, as UTF-8 text for standard output.
 //
-// Every byte that comes from a file is shown as its code page 437 glyph, the
-// line controls too (BEL as •, BS as ◘, LF as ◙, CR as ♪), so that each
-// line stays one line and nothing reaches a terminal as a control sequence.
+// Every byte that comes from a file is shown as its glyph in the code page in
+// effect, the line controls too (BEL as •, BS as ◘, LF as ◙, CR as ♪), so
+// that each line stays one line and nothing reaches a terminal as a control
+// sequence.
 // Lines end in LF.
 //
 //   changed TAG: OLD -> NEW             one line per index entry, in index

@@ -7,6 +7,7 @@
 #include "platform/fatal_error.h"
 #include "tool/area_files.h"
 #include "tool/area_list_reader.h"
+#include "tool/code_page_choice.h"
 #include "tool/run_start.h"
 #include "tool/run_state.h"
 #include "tool/update_pass.h"
@@ -33,6 +34,7 @@ void ShowBanner() {
 }  // namespace
 
 void RunProgram() {
+  ChooseCodePage();
   ShowBanner();
   FindHomeDir();
   if (!HomeDir.empty()) WriteLn((("Using " + HomeDir) + "\n\r").view());

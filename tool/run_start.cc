@@ -7,6 +7,7 @@
 #include "platform/environment.h"
 #include "platform/fatal_error.h"
 #include "platform/memory.h"
+#include "platform/set_id.h"
 #include "platform/text_file.h"
 #include "text/words.h"
 #include "tool/area_files.h"
@@ -48,10 +49,19 @@ void OpenListFile(const RunFiles& files) {
 
 }  // namespace
 
+void RefuseSetId(std::string_view program) {
+  if (RunsSetId())
+    EndWith(std::string(program) +
+            " will not run set-user-ID or set-group-ID");
+}
+
 void FindHomeDir() {
-  HomeDir = ShortString<80>(GetEnv("KAVOLIN"));
-  if (!HomeDir.empty() && RightPart(1, HomeDir) != "\\")
-    HomeDir = HomeDir + "\\";
+  std::string home = GetEnv("KAVOLIN");
+  if (!home.empty() && home.back() != '\\') home += '\\';
+  if (home.size() > static_cast<size_t>(HomeDir.capacity()))
+    EndWith("Home directory too long: KAVOLIN and a closing backslash must "
+            "fit in 80 bytes");
+  HomeDir = ShortString<80>(home);
 }
 
 void OpenRunFiles(const RunFiles& files) {

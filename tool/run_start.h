@@ -25,9 +25,19 @@ struct RunFiles {
   std::string_view list_name;   // this one; else FILEBONE.NA
 };
 
-// HomeDir from KAVOLIN: its first 80 bytes, with a backslash behind them
-// unless they are empty or already end in one (cut to 80 again). Writes
-// nothing.
+// Ends the run with its one line when the program runs set-user-ID or
+// set-group-ID, before anything is opened: `program` would read and write
+// files with rights that are not its user's.
+//   PROGRAM " will not run set-user-ID or set-group-ID"
+void RefuseSetId(std::string_view program);
+
+// HomeDir from KAVOLIN, with a backslash behind it unless it is empty or
+// already ends in one. Writes nothing, unless that does not fit in HomeDir's
+// 80 bytes: a value of more than 80 bytes, or of 80 that does not end in a
+// backslash. Cut, the name would be another place (a parent directory, or a
+// file name glued to part of one), so the run ends instead:
+//   "Home directory too long: KAVOLIN and a closing backslash must fit in "
+//   "80 bytes"
 void FindHomeDir();
 
 // Opens HomeDir + "AREAFILE.KVX" and HomeDir + "AREAFILE.KV", then the list

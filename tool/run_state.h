@@ -7,8 +7,8 @@
 #include "platform/text_file.h"
 #include "text/short_string.h"
 
-// KAVOLIN cut to 80 bytes, with a backslash behind it unless it is empty or
-// already ends in one.
+// KAVOLIN with a backslash behind it unless it is empty or already ends in
+// one; a value that would not fit ends the run instead.
 extern ShortString<80> HomeDir;
 
 extern BlockFile AreaIndexFile;   // open from the start to the index load

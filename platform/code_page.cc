@@ -1,14 +1,17 @@
-#include "platform/cp437.h"
+#include "platform/code_page.h"
 
 #include <cstdint>
 #include <cstring>
 
+#include "platform/code_page_tables.h"
+
 namespace {
 
-// Sixteen bytes a row; the comment names the row's first byte. The source is
-// UTF-8, so each literal is already the glyph's UTF-8 text. FFh is the
-// no-break space.
-const char* const kGlyphs[256] = {
+// 00h-7Fh, sixteen bytes a row; the comment names the row's first byte. The
+// source is UTF-8, so each literal is already the glyph's UTF-8 text. These
+// are the glyphs of the PC's font, which the code pages share; iconv would
+// give control characters for 00h-1Fh and 7Fh.
+const char kLowGlyphs[128][4] = {
     " ", "☺", "☻", "♥", "♦", "♣", "♠", "•", "◘", "○", "◙", "♂", "♀", "♪", "♫", "☼",  // 00h
     "►", "◄", "↕", "‼", "¶", "§", "▬", "↨", "↑", "↓", "→", "←", "∟", "↔", "▲", "▼",  // 10h
     " ", "!", "\"", "#", "$", "%", "&", "'", "(", ")", "*", "+", ",", "-", ".", "/",  // 20h
@@ -17,15 +20,21 @@ const char* const kGlyphs[256] = {
     "P", "Q", "R", "S", "T", "U", "V", "W", "X", "Y", "Z", "[", "\\", "]", "^", "_",  // 50h
     "`", "a", "b", "c", "d", "e", "f", "g", "h", "i", "j", "k", "l", "m", "n", "o",  // 60h
     "p", "q", "r", "s", "t", "u", "v", "w", "x", "y", "z", "{", "|", "}", "~", "⌂",  // 70h
-    "Ç", "ü", "é", "â", "ä", "à", "å", "ç", "ê", "ë", "è", "ï", "î", "ì", "Ä", "Å",  // 80h
-    "É", "æ", "Æ", "ô", "ö", "ò", "û", "ù", "ÿ", "Ö", "Ü", "¢", "£", "¥", "₧", "ƒ",  // 90h
-    "á", "í", "ó", "ú", "ñ", "Ñ", "ª", "º", "¿", "⌐", "¬", "½", "¼", "¡", "«", "»",  // A0h
-    "░", "▒", "▓", "│", "┤", "╡", "╢", "╖", "╕", "╣", "║", "╗", "╝", "╜", "╛", "┐",  // B0h
-    "└", "┴", "┬", "├", "─", "┼", "╞", "╟", "╚", "╔", "╩", "╦", "╠", "═", "╬", "╧",  // C0h
-    "╨", "╤", "╥", "╙", "╘", "╒", "╓", "╫", "╪", "┘", "┌", "█", "▄", "▌", "▐", "▀",  // D0h
-    "α", "ß", "Γ", "π", "Σ", "σ", "µ", "τ", "Φ", "Θ", "Ω", "δ", "∞", "φ", "ε", "∩",  // E0h
-    "≡", "±", "≥", "≤", "⌠", "⌡", "÷", "≈", "°", "∙", "·", "√", "ⁿ", "²", "■", "\xc2\xa0",  // F0h
 };
+
+// 80h-FFh of the code page in effect: 437, the first table, until a run
+// chooses another.
+const CodePageTable* g_in_effect = kCodePageTables;
+
+const CodePageTable* TableOf(int number) {
+  for (size_t k = 0; k < kCodePageCount; ++k)
+    if (kCodePageTables[k].number == number) return &kCodePageTables[k];
+  return nullptr;
+}
+
+const char* Glyph(uint8_t b) {
+  return b < 0x80 ? kLowGlyphs[b] : g_in_effect->high[b - 0x80];
+}
 
 // True when all eight bytes of `w` lie in 20h to 7Eh: no high bit, none
 // below 20h, none equal to 7Fh. Each test sets a byte's high bit where the
@@ -64,7 +73,7 @@ void AppendGlyphs(std::string& out, std::string_view text,
       continue;
     }
     out.append(run, static_cast<size_t>(p - run));
-    out.append(kGlyphs[c]);
+    out.append(Glyph(c));
     run = ++p;
   }
   out.append(run, static_cast<size_t>(end - run));
@@ -72,7 +81,39 @@ void AppendGlyphs(std::string& out, std::string_view text,
 
 }  // namespace
 
-const char* Cp437Glyph(uint8_t b) { return kGlyphs[b]; }
+int CodePageNamed(std::string_view name) {
+  // Decimal digits alone, at most four and with no leading zero: "0866",
+  // "+866" and " 866" name nothing.
+  if (name.empty() || name.size() > 4 || name[0] == '0') return 0;
+  int number = 0;
+  for (char c : name) {
+    if (c < '0' || c > '9') return 0;
+    number = number * 10 + (c - '0');
+  }
+  return TableOf(number) ? number : 0;
+}
+
+bool IsKnownCodePage(int number) { return TableOf(number) != nullptr; }
+
+std::string KnownCodePages() {
+  std::string out;
+  for (size_t k = 0; k < kCodePageCount; ++k) {
+    if (k > 0) out += k + 1 < kCodePageCount ? ", " : " or ";
+    out += std::to_string(kCodePageTables[k].number);
+  }
+  return out;
+}
+
+bool UseCodePage(int number) {
+  const CodePageTable* table = TableOf(number);
+  if (!table) return false;
+  g_in_effect = table;
+  return true;
+}
+
+int CodePageInEffect() { return g_in_effect->number; }
+
+const char* CodePageGlyph(uint8_t b) { return Glyph(b); }
 
 std::string ConsoleGlyphs(std::string_view text) {
   std::string out;

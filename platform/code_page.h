@@ -1,0 +1,48 @@
+// The code page in effect: the glyph of every byte, as UTF-8.
+//
+// 00h-7Fh are the PC's own glyphs in every code page: 00h is a space,
+// 01h-1Fh and 7Fh are its picture glyphs (09h, TAB, is a circle, 1Bh, ESC,
+// an arrow), so none of them is ever a control character. 80h-FFh are the
+// letters and box characters of the DOS code page in effect, 437 until a
+// run chooses another, so that a sysop reads descriptions kept in the
+// code page of the machine they were written on. Only what is shown
+// depends on it: no byte of a file, no lookup and no case folding does.
+#ifndef DO_ZOZE_PLATFORM_CODE_PAGE_H_
+#define DO_ZOZE_PLATFORM_CODE_PAGE_H_
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+// The code page that `name` names by its number in decimal ("866"), or 0
+// when it names none of those known: 437, 737, 775, 850, 852, 855, 858,
+// 860, 861, 862, 863, 865, 866 and 1125.
+int CodePageNamed(std::string_view name);
+
+bool IsKnownCodePage(int number);
+// "437, 737, ..., 866 or 1125": the code pages known, for messages.
+std::string KnownCodePages();
+
+// Makes `number` the code page in effect; false, and nothing changes, when
+// it is not one of those known.
+bool UseCodePage(int number);
+int CodePageInEffect();
+
+// The machine's own DOS code page when it is one of those known, else 437.
+// Windows keeps one (GetOEMCP); POSIX has none, so there it is 437.
+int MachineCodePage();
+
+// The UTF-8 text of the glyph that the code page in effect shows for `b`.
+const char* CodePageGlyph(uint8_t b);
+
+// What the console writes for these bytes: CR, LF, BEL and BS as
+// themselves, every other byte as its glyph.
+std::string ConsoleGlyphs(std::string_view text);
+
+// Every byte as its glyph, the four line controls included, for text that
+// must stay on one line whatever it holds.
+std::string GlyphText(std::string_view text);
+// GlyphText added to the end of `out`.
+void AppendGlyphText(std::string& out, std::string_view text);
+
+#endif  // DO_ZOZE_PLATFORM_CODE_PAGE_H_

@@ -1,0 +1,10 @@
+// Whether the process runs with rights that are not its user's own.
+#ifndef DO_ZOZE_PLATFORM_SET_ID_H_
+#define DO_ZOZE_PLATFORM_SET_ID_H_
+
+// True when the program was started set-user-ID or set-group-ID: the real
+// and the effective user, or group, differ. Never on Windows, which has no
+// such thing.
+bool RunsSetId();
+
+#endif  // DO_ZOZE_PLATFORM_SET_ID_H_

@@ -1,0 +1,3 @@
+#include "platform/set_id.h"
+
+bool RunsSetId() { return false; }
