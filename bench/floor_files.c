@@ -5,6 +5,7 @@
 #include <stdio.h>
 #include <stdlib.h>
 #include <string.h>
+#include <sys/resource.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -80,10 +81,19 @@ static int64_t EntryOffset(const struct FloorFiles* f, int i) {
   return (int32_t)raw;
 }
 
+/* The file-size limit, read once, as the tool reads it. */
+static off_t SizeLimit(void) {
+  struct rlimit rl;
+  if (getrlimit(RLIMIT_FSIZE, &rl) != 0 || rl.rlim_cur == RLIM_INFINITY)
+    return (off_t)INT64_MAX;
+  return (off_t)rl.rlim_cur;
+}
+
 void FloorRecordPass(struct FloorFiles* f,
                      const struct FloorDescription* const* found) {
   uint8_t record[kFloorRecordBytes];
   int written = 0;
+  const off_t limit = SizeLimit();
   for (int i = 0; i < f->entries; ++i) {
     const off_t at = (off_t)EntryOffset(f, i);
     if (at < 0) {
@@ -96,6 +106,11 @@ void FloorRecordPass(struct FloorFiles* f,
     if (!d) continue;
     record[kFloorDescriptionAt] = (uint8_t)d->len;
     memcpy(record + kFloorDescriptionAt + 1, d->text, d->len);
+    /* A record is written only where the file still holds it whole. */
+    const off_t size = lseek(f->records, 0, SEEK_END);
+    if (size < 0 || at + kFloorRecordBytes > size ||
+        at + kFloorRecordBytes > limit)
+      FloorFail("size check of AREAFILE.KV");
     if (pwrite(f->records, record, sizeof record, at) != (ssize_t)sizeof record)
       FloorFail("write AREAFILE.KV");
     written = 1;

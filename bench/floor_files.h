@@ -1,7 +1,9 @@
 /* The benchmark floors' file work, the same as do_zoze's without its
  * console: the two area files and the list opened as the tool opens them,
  * the index loaded in one read, every entry's record read, the found ones
- * rewritten in place, and AREAFILE.KV flushed when anything was written.
+ * rewritten in place where the file still holds them whole (its size is
+ * looked at before each write, as the tool does), and AREAFILE.KV flushed
+ * when anything was written.
  *
  * A floor is the least a program can do for the tool's job, so it is kept
  * to system calls and plain C: no C++ runtime to load, no console, records
