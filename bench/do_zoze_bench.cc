@@ -1,27 +1,36 @@
-// Times the real do_zoze binary on generated homes of the largest index
-// (2,000 areas) against area lists of several lengths, up to the 65,535
-// lines the list can hold, and shows how the run's cost grows with the list.
+// Times the real do_zoze and do_zoze_preview binaries on generated homes
+// against two floors, small programs that do the tool's file work without
+// its console: the streaming floor, the least work of any design, and the
+// keep-every-line floor, the least of the design the tool has (see
+// streaming_floor.c and keep_every_line_floor.c).
 //
 //   do_zoze_bench [--reps N] [BINARY]
 //
-// Every program of Programs() runs every case once to warm up, and then N
-// rounds (default 9) run each case by each program in turn; the median wall
-// time and the largest peak resident size are printed, each against the
-// program's own floor, and each program against the first. BINARY
-// stands in for the first program. The console goes to /dev/null, so the
-// runs do the tool's full console work in plain mode.
-#include <fcntl.h>
+// Every program runs every case once to warm up, and then N rounds (default
+// 9) run each case by each program in turn; the median wall time and the
+// largest peak resident size are printed, with each case's median against
+// both floors' medians of the same case. BINARY stands in for do_zoze. The
+// console goes to /dev/null, so the runs do the tool's full console work in
+// plain mode. After the warm-up and again after the rounds, the area files
+// of every program's homes are checked byte for byte against the files the
+// case must leave, so a floor that does less than the tool's job, or a tool
+// that does other than its job, stops the bench.
+//
+// Every run is forked by timed_runner.c. Once a run, the preview also reads 100 MB of invalid lines from a pipe,
+// and its peak memory is shown.
 #include <stdlib.h>
-#include <sys/resource.h>
 #include <sys/wait.h>
-#include <time.h>
 #include <unistd.h>
 
 #include <algorithm>
+#include <cctype>
 #include <cstdint>
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <map>
 #include <string>
 #include <vector>
 
@@ -29,38 +38,52 @@
 
 namespace {
 
-constexpr int kAreas = 2000;
-
 struct Case {
+  const char* set;  // the speed target's set, a to e, or ""
   const char* name;
-  int lines;  // list lines
-  int found;  // of them, index tags
+  int entries;  // index entries
+  int lines;    // list lines, comment line not counted
+  int found;    // index tags among them
 };
 
-// The empty list is the floor: the same file and console work, no lookups.
-// 16,384 and 32,768 lines are the doubling pair; 65,535 lines is the most
-// the list holds, and with 2,000 entries both formats' limit.
+// a to e are the sets by which the tool's speed is judged: the limits case,
+// e, is both formats' most. 16,384 and 32,768 lines are a doubling pair for
+// the growth note; the empty list shows what every run costs.
 const Case kCases[] = {
-    {"empty list (floor)", 0, 0},  {"no tag found", 2500, 0},
-    {"no tag found", 5000, 0},     {"no tag found", 10000, 0},
-    {"no tag found", 16384, 0},    {"no tag found", 32768, 0},
-    {"formats' limits", 65535, 0}, {"most tags found", 5000, 1900},
+    {"", "empty list", 2000, 0, 0},
+    {"a", "none found", 2000, 5000, 0},
+    {"b", "90% found", 2000, 5000, 1800},
+    {"c", "none found", 2000, 10000, 0},
+    {"d", "80% found", 500, 1500, 400},
+    {"", "none found", 2000, 16384, 0},
+    {"", "none found", 2000, 32768, 0},
+    {"e", "the limits", 2000, 65535, 0},
 };
-constexpr size_t kFloorCase = 0;
-constexpr size_t kHalfCase = 4;     // 16,384 lines
-constexpr size_t kDoubleCase = 5;   // 32,768 lines
-constexpr size_t kLimitsCase = 6;   // 65,535 lines
+constexpr size_t kCaseCount = sizeof kCases / sizeof kCases[0];
+constexpr size_t kEmptyCase = 0;
+constexpr size_t kHalfCase = 5;    // 16,384 lines
+constexpr size_t kDoubleCase = 6;  // 32,768 lines
+constexpr size_t kLimitsCase = 7;  // 65,535 lines
 
-// The programs timed, each on every case and against its own floor. Another
-// is one more line here, its path passed in from CMakeLists.txt as
-// DO_ZOZE_BINARY is. The first is the one the others are compared with.
+// The tool's targets: sets a to d within 1.3 times the streaming floor, and
+// the limits case, e, where the design's own cost shows, within 1.2 times
+// the keep-every-line floor.
+constexpr double kStreamingTarget = 1.3;
+constexpr double kKeepTarget = 1.2;
+
+// The programs timed. `writes`: it rewrites the found records, as the tool
+// does; the others must leave both area files as they were.
 struct Program {
   const char* name;
   std::string binary;
+  bool writes;
 };
+constexpr size_t kTool = 0, kPreview = 1, kStreaming = 2, kKeep = 3;
 std::vector<Program> Programs() {
-  return {{"do_zoze", DO_ZOZE_BINARY},
-          {"do_zoze_preview", DO_ZOZE_PREVIEW_BINARY}};
+  return {{"do_zoze", DO_ZOZE_BINARY, true},
+          {"do_zoze_preview", DO_ZOZE_PREVIEW_BINARY, false},
+          {"streaming floor", STREAMING_FLOOR_BINARY, true},
+          {"keep-every-line floor", KEEP_EVERY_LINE_FLOOR_BINARY, true}};
 }
 
 std::string AreaTag(int n) {
@@ -78,26 +101,42 @@ std::string OtherTag(int n) {
   return buf;
 }
 
-std::string IndexBytes() {
-  std::string index;
-  for (int n = 1; n <= kAreas; ++n)
-    index += IndexEntryBytes(
+std::string Lower(std::string s) {
+  for (char& c : s) c = static_cast<char>(std::tolower(c));
+  return s;
+}
+
+// Every third line's description is longer than a record holds, so the
+// cut to the list's item and to the record shows in the files.
+std::string Description(size_t line) {
+  std::string d = "Files of list line " + std::to_string(line);
+  if (line % 3 == 0) d += " with more words than fifty bytes of a record hold";
+  return d;
+}
+
+// One case's files: the list, and the area files before and after a run
+// that does the tool's job on them.
+struct CaseFiles {
+  std::string index, records, list, records_after;
+};
+
+// The found tags spread through the list in a fixed shuffled order, every
+// third in lower case, and one in ten of them on a second line as well
+// (with another description, which must lose to the first line's).
+CaseFiles MakeCaseFiles(const Case& c) {
+  CaseFiles f;
+  for (int n = 1; n <= c.entries; ++n) {
+    f.index += IndexEntryBytes(
         AreaTag(n), static_cast<int32_t>(static_cast<size_t>(n - 1) * kRecordBytes));
-  return index;
-}
-
-std::string RecordsBytes() {
-  std::string records;
-  for (int n = 1; n <= kAreas; ++n)
-    records += RecordBytes("Old description of area " + std::to_string(n),
-                           static_cast<uint8_t>(n & 0xFF));
-  return records;
-}
-
-// `found` index tags spread through the list in a fixed shuffled order.
-std::string ListBytes(const Case& c) {
+    f.records += RecordBytes("Old description of area " + std::to_string(n),
+                             static_cast<uint8_t>(n & 0xFF));
+  }
   std::vector<std::string> tags;
-  for (int n = 1; n <= c.found; ++n) tags.push_back(AreaTag(n));
+  for (int n = 1; n <= c.found; ++n)
+    tags.push_back(n % 3 == 0 ? Lower(AreaTag(n)) : AreaTag(n));
+  for (int n = 1; n <= c.found && static_cast<int>(tags.size()) < c.lines;
+       n += 10)
+    tags.push_back(AreaTag(n));
   for (int n = 1; static_cast<int>(tags.size()) < c.lines; ++n)
     tags.push_back(OtherTag(n));
   uint32_t seed = 12345;
@@ -105,10 +144,26 @@ std::string ListBytes(const Case& c) {
     seed = seed * 1103515245u + 12345u;
     std::swap(tags[i - 1], tags[(seed >> 8) % i]);
   }
-  std::string list = "% Generated area list\r\n";
-  for (size_t i = 0; i < tags.size(); ++i)
-    list += ListLine(tags[i], "Files of list line " + std::to_string(i + 1));
-  return list;
+  f.list = "% Generated area list\r\n";
+  f.records_after = f.records;
+  std::map<std::string, bool> taken;
+  for (size_t i = 0; i < tags.size(); ++i) {
+    const std::string description = Description(i + 1);
+    f.list += ListLine(tags[i], description);
+    // The tool's item is tag, space, description, cut to 60 bytes; the
+    // record then keeps at most 50 of the description.
+    std::string upper = tags[i];
+    for (char& ch : upper) ch = static_cast<char>(std::toupper(ch));
+    if (upper.compare(0, 6, "AREA.0") != 0 || taken[upper]) continue;
+    taken[upper] = true;
+    const int n = std::stoi(upper.substr(6));
+    const size_t at = static_cast<size_t>(n - 1) * kRecordBytes;
+    const std::string kept = description.substr(0, 60 - tags[i].size() - 1);
+    f.records_after.replace(
+        at, kRecordBytes,
+        WithDescription(f.records_after.substr(at, kRecordBytes), kept));
+  }
+  return f;
 }
 
 struct Sample {
@@ -117,40 +172,54 @@ struct Sample {
   int status = -1;
 };
 
-double Now() {
-  struct timespec ts;
-  clock_gettime(CLOCK_MONOTONIC, &ts);
-  return static_cast<double>(ts.tv_sec) * 1e3 +
-         static_cast<double>(ts.tv_nsec) / 1e6;
-}
+// The runner (timed_runner.c) that forks and times every run, and the
+// pipes to it.
+struct Runner {
+  pid_t pid = -1;
+  FILE* requests = nullptr;
+  FILE* answers = nullptr;
+};
+Runner g_runner;
 
-Sample RunOnce(const std::string& binary, const std::string& home) {
-  Sample s;
-  std::string kavolin = "KAVOLIN=" + home;
-  char path_var[] = "PATH=/usr/bin:/bin";
-  char* envp[] = {kavolin.data(), path_var, nullptr};
-  std::string bin = binary;
-  char* argv[] = {bin.data(), nullptr};
-  double start = Now();
-  pid_t pid = fork();
-  if (pid == 0) {
-    int null_fd = open("/dev/null", O_RDWR);
-    if (null_fd < 0 || chdir(home.c_str()) != 0) _exit(126);
-    dup2(null_fd, 0);
-    dup2(null_fd, 1);
-    dup2(null_fd, 2);
-    execve(bin.c_str(), argv, envp);
+bool StartRunner(const std::string& binary) {
+  int to[2], from[2];
+  if (pipe(to) != 0 || pipe(from) != 0) return false;
+  g_runner.pid = fork();
+  if (g_runner.pid == 0) {
+    dup2(to[0], 0);
+    dup2(from[1], 1);
+    close(to[0]);
+    close(to[1]);
+    close(from[0]);
+    close(from[1]);
+    execl(binary.c_str(), binary.c_str(), static_cast<char*>(nullptr));
     _exit(127);
   }
-  if (pid < 0) return s;
-  int wstatus = 0;
-  struct rusage ru;
-  std::memset(&ru, 0, sizeof ru);
-  if (wait4(pid, &wstatus, 0, &ru) < 0) return s;
-  s.ms = Now() - start;
-  s.max_rss_kib = ru.ru_maxrss;
-  s.status =
-      WIFEXITED(wstatus) ? WEXITSTATUS(wstatus) : 128 + WTERMSIG(wstatus);
+  close(to[0]);
+  close(from[1]);
+  g_runner.requests = fdopen(to[1], "w");
+  g_runner.answers = fdopen(from[0], "r");
+  return g_runner.pid > 0 && g_runner.requests && g_runner.answers;
+}
+
+void StopRunner() {
+  if (g_runner.requests) std::fclose(g_runner.requests);
+  if (g_runner.answers) std::fclose(g_runner.answers);
+  if (g_runner.pid > 0) waitpid(g_runner.pid, nullptr, 0);
+}
+
+// Runs `binary` in `home` with KAVOLIN set to it, the console and standard
+// output on /dev/null. With `feed_bytes`, the list is /dev/stdin, a pipe
+// that many bytes of "x" lines long.
+Sample RunOnce(const std::string& binary, const std::string& home,
+               unsigned long long feed_bytes = 0) {
+  Sample s;
+  std::fprintf(g_runner.requests, "%llu\t%s\t%s\n", feed_bytes, home.c_str(),
+               binary.c_str());
+  std::fflush(g_runner.requests);
+  if (std::fscanf(g_runner.answers, "%d %lf %ld", &s.status, &s.ms,
+                  &s.max_rss_kib) != 3)
+    s.status = -1;
   return s;
 }
 
@@ -164,89 +233,163 @@ Result Summary(std::vector<double> ms, long max_rss_kib) {
   return {ms[ms.size() / 2], ms.front(), max_rss_kib};
 }
 
+std::string FileBytes(const std::string& path) {
+  std::ifstream in(path, std::ios::binary);
+  return std::string(std::istreambuf_iterator<char>(in),
+                     std::istreambuf_iterator<char>());
+}
+
+// homes[p][k]: program p's home for case k, each program on its own
+// copy, so that none sees another's writes.
+using Homes = std::vector<std::vector<std::string>>;
+
+bool WriteHomes(const std::string& root, const std::vector<Program>& programs,
+                const std::vector<CaseFiles>& files, Homes& homes) {
+  homes.assign(programs.size(), {});
+  for (size_t p = 0; p < programs.size(); ++p) {
+    for (size_t k = 0; k < kCaseCount; ++k) {
+      std::string home =
+          root + "/home" + std::to_string(p) + "." + std::to_string(k);
+      std::error_code ec;
+      std::filesystem::create_directory(home, ec);
+      if (ec || !SaveFileBytes(home + "/AREAFILE.KVX", files[k].index) ||
+          !SaveFileBytes(home + "/AREAFILE.KV", files[k].records) ||
+          !SaveFileBytes(home + "/FILEBONE.NA", files[k].list))
+        return false;
+      homes[p].push_back(home);
+    }
+  }
+  return true;
+}
+
+// Both area files of every home as the case must leave them: rewritten by
+// the programs that write, untouched by the others.
+bool CheckFiles(const std::vector<Program>& programs, const Homes& homes,
+                const std::vector<CaseFiles>& files) {
+  bool ok = true;
+  for (size_t p = 0; p < programs.size(); ++p) {
+    for (size_t k = 0; k < kCaseCount; ++k) {
+      const std::string& want =
+          programs[p].writes ? files[k].records_after : files[k].records;
+      for (const char* name : {"AREAFILE.KV", "AREAFILE.KVX"}) {
+        const std::string& expected =
+            std::strcmp(name, "AREAFILE.KV") == 0 ? want : files[k].index;
+        if (FileBytes(homes[p][k] + "/" + name) != expected) {
+          std::fprintf(stderr, "%s, case %s '%s' (%d lines): %s is not as it must be\n",
+                       programs[p].name, kCases[k].set, kCases[k].name,
+                       kCases[k].lines, name);
+          ok = false;
+        }
+      }
+    }
+  }
+  return ok;
+}
+
 // Runs every case of every program once to warm up, then `reps` rounds of
 // every case, each case by every program in turn, so that a change in the
 // machine's load falls on all cases and programs alike.
-bool Measure(const std::vector<Program>& programs,
-             const std::vector<std::string>& homes, int reps,
+bool Measure(const std::vector<Program>& programs, const Homes& homes,
+             const std::vector<CaseFiles>& files, int reps,
              std::vector<std::vector<Result>>& results) {
-  for (const Program& program : programs) {
-    for (size_t k = 0; k < homes.size(); ++k) {
-      if (RunOnce(program.binary, homes[k]).status != 0) {
-        std::fprintf(stderr, "%s: case '%s' (%d lines) failed\n",
-                     program.name, kCases[k].name, kCases[k].lines);
+  for (size_t p = 0; p < programs.size(); ++p) {
+    for (size_t k = 0; k < kCaseCount; ++k) {
+      if (RunOnce(programs[p].binary, homes[p][k]).status != 0) {
+        std::fprintf(stderr, "%s: case %s '%s' (%d lines) failed\n",
+                     programs[p].name, kCases[k].set, kCases[k].name,
+                     kCases[k].lines);
         return false;
       }
     }
   }
+  if (!CheckFiles(programs, homes, files)) return false;
   const size_t n = programs.size();
   std::vector<std::vector<std::vector<double>>> ms(
-      n, std::vector<std::vector<double>>(homes.size()));
-  std::vector<std::vector<long>> rss(n, std::vector<long>(homes.size(), 0));
+      n, std::vector<std::vector<double>>(kCaseCount));
+  std::vector<std::vector<long>> rss(n, std::vector<long>(kCaseCount, 0));
   for (int i = 0; i < reps; ++i) {
-    for (size_t k = 0; k < homes.size(); ++k) {
+    for (size_t k = 0; k < kCaseCount; ++k) {
       for (size_t p = 0; p < n; ++p) {
-        Sample s = RunOnce(programs[p].binary, homes[k]);
+        Sample s = RunOnce(programs[p].binary, homes[p][k]);
         if (s.status != 0) return false;
         ms[p][k].push_back(s.ms);
         rss[p][k] = std::max(rss[p][k], s.max_rss_kib);
       }
     }
   }
+  if (!CheckFiles(programs, homes, files)) return false;
   results.assign(n, {});
   for (size_t p = 0; p < n; ++p)
-    for (size_t k = 0; k < homes.size(); ++k)
+    for (size_t k = 0; k < kCaseCount; ++k)
       results[p].push_back(Summary(ms[p][k], rss[p][k]));
   return true;
 }
 
-// One home per case. A run that finds tags rewrites their records with the
-// same bytes every time after the first, the warm-up, so every timed run of
-// a case does the same work.
-bool WriteHomes(const std::string& root, std::vector<std::string>& homes) {
-  static const std::string index = IndexBytes();
-  static const std::string records = RecordsBytes();
-  homes.clear();
-  for (size_t k = 0; k < sizeof kCases / sizeof kCases[0]; ++k) {
-    std::string home = root + "/home" + std::to_string(k);
-    std::error_code ec;
-    std::filesystem::remove_all(home, ec);
-    std::filesystem::create_directory(home, ec);
-    if (ec || !SaveFileBytes(home + "/AREAFILE.KVX", index) ||
-        !SaveFileBytes(home + "/AREAFILE.KV", records) ||
-        !SaveFileBytes(home + "/FILEBONE.NA", ListBytes(kCases[k])))
-      return false;
-    homes.push_back(home);
-  }
-  return true;
-}
-
-void PrintResults(const Program& program, const std::vector<Result>& results) {
-  const double floor_ms = results[kFloorCase].median_ms;
-  std::printf("%s\n%-20s %7s %7s %11s %9s %9s %10s\n", program.name, "case",
-              "lines", "found", "median ms", "min ms", "x floor", "peak KiB");
-  for (size_t k = 0; k < results.size(); ++k) {
+void PrintResults(const Program& program, const std::vector<Result>& results,
+                  const std::vector<std::vector<Result>>& all) {
+  std::printf("%s\n%-3s %-11s %7s %7s %6s %10s %8s %8s %8s %9s\n",
+              program.name, "set", "case", "entries", "lines", "found",
+              "median ms", "min ms", "x stream", "x keep", "peak KiB");
+  for (size_t k = 0; k < kCaseCount; ++k) {
     const Case& c = kCases[k];
     const Result& r = results[k];
-    std::printf("%-20s %7d %7d %11.2f %9.2f %9.2f %10ld\n", c.name, c.lines,
-                c.found, r.median_ms, r.min_ms, r.median_ms / floor_ms,
-                r.max_rss_kib);
+    std::printf("%-3s %-11s %7d %7d %6d %10.2f %8.2f %8.2f %8.2f %9ld\n",
+                c.set, c.name, c.entries, c.lines, c.found, r.median_ms,
+                r.min_ms, r.median_ms / all[kStreaming][k].median_ms,
+                r.median_ms / all[kKeep][k].median_ms, r.max_rss_kib);
   }
   // With the entries fixed at 2,000, a cost of entries times lines and one
   // of entries plus lines both double with the list. The cost per line
   // tells them apart: a line's own reading, a fraction of a microsecond, or
   // that and a comparison for each of the 2,000 lookups that pass it.
-  auto above = [&](size_t k) { return results[k].median_ms - floor_ms; };
+  const double empty_ms = results[kEmptyCase].median_ms;
+  auto above = [&](size_t k) { return results[k].median_ms - empty_ms; };
   std::printf(
-      "time above the floor, %d / %d lines: %.2f (linear: 2)\n"
-      "time above the floor per 1,000 lines (ms):",
+      "time above the empty list, %d / %d lines: %.2f (linear: 2)\n"
+      "time above the empty list per 1,000 lines (ms):",
       kCases[kDoubleCase].lines, kCases[kHalfCase].lines,
       above(kDoubleCase) / above(kHalfCase));
-  for (size_t k = 0; k < results.size(); ++k)
-    if (kCases[k].lines > 0 && kCases[k].found == 0)
+  for (size_t k = 0; k < kCaseCount; ++k)
+    if (kCases[k].lines > 0 && kCases[k].found == 0 &&
+        kCases[k].entries == kCases[kEmptyCase].entries)
       std::printf(" %.3f", above(k) / kCases[k].lines * 1000);
-  std::printf("\nformats' limits / floor: %.2f\n\n",
-              results[kLimitsCase].median_ms / floor_ms);
+  std::printf("\n\n");
+}
+
+void PrintTargets(const std::vector<std::vector<Result>>& all) {
+  std::printf("do_zoze against its targets:");
+  for (size_t k = 0; k < kCaseCount; ++k) {
+    if (!*kCases[k].set) continue;
+    const bool limits = k == kLimitsCase;
+    const double ratio =
+        all[kTool][k].median_ms / all[limits ? kKeep : kStreaming][k].median_ms;
+    const double target = limits ? kKeepTarget : kStreamingTarget;
+    std::printf(" %s %.2f x %s (%s %.1f)%s", kCases[k].set, ratio,
+                limits ? "keep" : "stream", ratio <= target ? "within" : "over",
+                target, k + 1 < kCaseCount ? "," : "");
+  }
+  std::printf("\ndo_zoze_preview / do_zoze, median by case:");
+  for (size_t k = 0; k < kCaseCount; ++k)
+    std::printf(" %.2f", all[kPreview][k].median_ms / all[kTool][k].median_ms);
+  std::printf("\n\n");
+}
+
+// The preview on 100 MB of invalid lines from a pipe, as
+// `yes x | head -c 100000000 | do_zoze_preview /dev/stdin` would give it.
+bool PreviewMemoryCase(const Program& preview, const std::string& home) {
+  constexpr unsigned long long kBytes = 100000000;
+  Sample s = RunOnce(preview.binary, home, kBytes);
+  if (s.status != 0) {
+    std::fprintf(stderr, "%s: 100 MB of invalid lines: status %d\n",
+                 preview.name, s.status);
+    return false;
+  }
+  std::printf(
+      "%s, 100 MB of invalid lines (50,000,000) from a pipe: %.0f ms, peak "
+      "%ld KiB (%.1f MiB)\n",
+      preview.name, s.ms, s.max_rss_kib,
+      static_cast<double>(s.max_rss_kib) / 1024);
+  return true;
 }
 
 }  // namespace
@@ -258,7 +401,7 @@ int main(int argc, char** argv) {
     if (std::strcmp(argv[i], "--reps") == 0 && i + 1 < argc)
       reps = std::max(1, std::atoi(argv[++i]));
     else
-      programs[0].binary = argv[i];
+      programs[kTool].binary = argv[i];
   }
   // Each run starts in its home directory, so a relative path would miss.
   for (Program& p : programs)
@@ -272,32 +415,28 @@ int main(int argc, char** argv) {
     return 1;
   }
 
-  std::printf("%d index entries, %d runs per case (median)\n", kAreas, reps);
+  std::printf("%d runs per case (median)\n", reps);
   for (const Program& p : programs)
     std::printf("%s: %s\n", p.name, p.binary.c_str());
   std::printf("\n");
-  std::vector<std::string> homes;
+  std::vector<CaseFiles> files;
+  for (const Case& c : kCases) files.push_back(MakeCaseFiles(c));
+  Homes homes;
   std::vector<std::vector<Result>> all;
-  bool ok = WriteHomes(root, homes);
+  bool ok = StartRunner(TIMED_RUNNER_BINARY);
+  if (!ok) std::fprintf(stderr, "cannot start the runner\n");
+  if (ok) ok = WriteHomes(root, programs, files, homes);
   if (!ok)
     std::fprintf(stderr, "cannot write the homes under %s\n", root.c_str());
-  if (ok) ok = Measure(programs, homes, reps, all);
-  if (ok)
-    for (size_t p = 0; p < programs.size(); ++p) PrintResults(programs[p], all[p]);
+  if (ok) ok = Measure(programs, homes, files, reps, all);
+  if (ok) {
+    for (size_t p = 0; p < programs.size(); ++p)
+      PrintResults(programs[p], all[p], all);
+    PrintTargets(all);
+    ok = PreviewMemoryCase(programs[kPreview], homes[kPreview][kEmptyCase]);
+  }
+  StopRunner();
   std::error_code ec;
   std::filesystem::remove_all(root, ec);
-  if (!ok) return 1;
-  // Each program against the first on the same homes, case by case.
-  for (size_t i = 1; i < all.size(); ++i) {
-    std::printf("%s / %s, median by case:", programs[i].name,
-                programs[0].name);
-    double highest = 0;
-    for (size_t k = 0; k < all[i].size(); ++k) {
-      double ratio = all[i][k].median_ms / all[0][k].median_ms;
-      highest = std::max(highest, ratio);
-      std::printf(" %.2f", ratio);
-    }
-    std::printf("; highest %.2f\n", highest);
-  }
-  return 0;
+  return ok ? 0 : 1;
 }

@@ -34,10 +34,13 @@ void UpdateAreaDescriptions() {
   WriteLn("\r\xFE Updating area descriptions");
   ChangedCount = 0;
   const Str255 blank_line = "\r" + RepeatChar(79, kSpace) + "\r";
+  Str255 tag;
+  if (EntryCount > 0) {
+    tag = IndexEntry(1).Tag;
+    Write(tag.view());
+  }
   for (uint32_t i = 1; i <= EntryCount; ++i) {
     uint16_t entry = static_cast<uint16_t>(i);
-    Str255 tag = IndexEntry(entry).Tag;
-    Write(tag.view());
     ReadAreaRecord(entry);
     if (FindDescription(tag)) {
       Write((" -> " + LineBuffer).view());
@@ -45,7 +48,14 @@ void UpdateAreaDescriptions() {
       ++ChangedCount;
       WriteAreaRecord(entry);
     }
-    Write(blank_line.view());
+    // Nothing comes between blanking this line and showing the next tag,
+    // so both go to the console in one call, a write saved for every area.
+    if (i == EntryCount) {
+      Write(blank_line.view());
+    } else {
+      tag = IndexEntry(static_cast<uint16_t>(i + 1)).Tag;
+      Write((blank_line + tag).view());
+    }
   }
   // The count must not claim rewrites that a later write-back could lose.
   if (ChangedCount > 0) BlockFlush(AreaRecordFile);
