@@ -45,8 +45,8 @@ bool EnvironmentNamesIgnoreCase();
 std::vector<std::string> LaunchCommand(const std::string& binary);
 
 // Where an install under `prefix` puts the program `name` and its manual
-// page. The page is installed as its source on Linux, and as formatted text
-// on Windows, which has no man.
+// page. The page is installed as its source, compressed with gzip, on
+// Linux, and as formatted text on Windows, which has no man.
 std::string InstalledProgram(const std::string& prefix, const std::string& name);
 std::string InstalledManualPage(const std::string& prefix,
                                 const std::string& name);
