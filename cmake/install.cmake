@@ -101,7 +101,17 @@ else()
   set(CPACK_DEBIAN_PACKAGE_NAME do-zoze)
   set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
   set(CPACK_DEBIAN_PACKAGE_SECTION utils)
-  set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
+  if(CMAKE_CROSSCOMPILING)
+    # dpkg-shlibdeps knows only the libraries of the packages installed for
+    # the machine it runs on, and Debian's cross compilers bring the
+    # target's under other names. The programs need of the target's
+    # libraries what they need of the host's: what dpkg-shlibdeps finds for
+    # the native build, which .ci/run compares with this.
+    set(CPACK_DEBIAN_PACKAGE_DEPENDS
+        "libc6 (>= 2.34), libgcc-s1 (>= 3.0), libstdc++6 (>= 5.2)")
+  else()
+    set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
+  endif()
   # Debian's name for the machine, in both packages' names: a cross build
   # packages for its target, not for the machine it is built on.
   if(CMAKE_SYSTEM_PROCESSOR MATCHES "^(x86_64|AMD64|amd64)$")
