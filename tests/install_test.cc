@@ -1,7 +1,9 @@
 // An install puts the tool, the preview and their manual pages under the
-// prefix, where a user looks for them.
+// prefix, where a user looks for them, and on Linux the package's
+// copyright file and changelog beside them.
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <string>
 
 #include "tests/area_fixtures.h"
@@ -23,11 +25,24 @@ TEST(Install, PutsTheToolAndItsPageUnderThePrefix) {
     const std::string page =
         ReadFileBytes(InstalledManualPage(prefix.path, name));
     if (ManualPagesInstalledAsSource()) {
-      EXPECT_EQ(page, ReadFileBytes(std::string(DO_ZOZE_SOURCE_DIR) +
-                                    "/doc/" + name + ".1"));
+      RunOptions gunzip;
+      gunzip.binary = "/bin/gzip";
+      gunzip.args = {"-dc"};
+      gunzip.stdin_bytes = page;
+      RunResult source = RunTool(gunzip);
+      EXPECT_EQ(source.status, 0) << source.err;
+      EXPECT_EQ(source.out, ReadFileBytes(std::string(DO_ZOZE_SOURCE_DIR) +
+                                          "/doc/" + name + ".1"));
     } else {  // formatted, with CR LF line ends
       EXPECT_NE(page.find("KAVOLIN\r\n"), std::string::npos) << page;
     }
+  }
+  if (ManualPagesInstalledAsSource()) {
+    const std::string docs = prefix.path + "/share/doc/do-zoze/";
+    EXPECT_EQ(ReadFileBytes(docs + "copyright"),
+              ReadFileBytes(std::string(DO_ZOZE_SOURCE_DIR) +
+                            "/packaging/copyright"));
+    EXPECT_TRUE(std::filesystem::exists(docs + "changelog.gz"));
   }
   // The installed binary is the tool, and runs.
   TempDir home;

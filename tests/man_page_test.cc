@@ -29,18 +29,22 @@ std::string FindProgram(const std::string& name) {
   return "";
 }
 
+// On a UTF-8 terminal, and on an ASCII one, as man formats a page in the C
+// locale: a glyph that the device cannot draw is a warning.
 TEST(ManPage, RendersWithoutWarnings) {
   const std::string groff = FindProgram("groff");
   if (groff.empty()) GTEST_SKIP() << "groff is not installed";
   for (const std::string& page : {kManPage, kPreviewManPage}) {
-    SCOPED_TRACE(page);
-    RunOptions o;
-    o.binary = groff;
-    o.args = {"-man", "-Tutf8", "-ww", "-z", page};
-    o.env["PATH"] = "/usr/local/bin:/usr/bin:/bin";
-    RunResult r = RunTool(o);
-    EXPECT_EQ(r.status, 0);
-    EXPECT_EQ(r.err, "");
+    for (const std::string device : {"-Tutf8", "-Tascii"}) {
+      SCOPED_TRACE(page + " " + device);
+      RunOptions o;
+      o.binary = groff;
+      o.args = {"-man", device, "-ww", "-z", page};
+      o.env["PATH"] = "/usr/local/bin:/usr/bin:/bin";
+      RunResult r = RunTool(o);
+      EXPECT_EQ(r.status, 0);
+      EXPECT_EQ(r.err, "");
+    }
   }
 }
 

@@ -44,6 +44,7 @@ int64_t MappedNow() {
 struct Probe {
   int64_t limit = -1;  // the limit set; -1 for none
   int64_t avail = -1;
+  bool applied = false;   // getrlimit reports the limit that was set
   bool fits = false;      // a block of `avail` bytes could be had
   bool beyond = false;    // a block 1 MiB larger could be had too
 };
@@ -67,6 +68,8 @@ Probe ProbeChild(int64_t extra, bool unlimited) {
       rl.rlim_cur = static_cast<rlim_t>(p.limit);
     }
     if (setrlimit(RLIMIT_AS, &rl) != 0) _exit(2);
+    struct rlimit now;
+    p.applied = getrlimit(RLIMIT_AS, &now) == 0 && now.rlim_cur == rl.rlim_cur;
     p.avail = MaxAvail();
     if (!kSanitized && p.avail > 0 && p.avail < kCap) {
       void* a = malloc(static_cast<size_t>(p.avail));
@@ -101,6 +104,8 @@ TEST(MaxAvail, WhatIsLeftUnderAFiniteLimit) {
   constexpr int64_t kMiB = 1 << 20;
 
   Probe some = ProbeChild(64 * kMiB, false);
+  // qemu-user tells its guest that the limit is set, and leaves it unset.
+  if (!some.applied) GTEST_SKIP() << "the address-space limit did not take";
   EXPECT_GT(some.avail, 60 * kMiB);
   EXPECT_LE(some.avail, 64 * kMiB);
   EXPECT_TRUE(some.fits) << some.avail;

@@ -2,10 +2,13 @@
 
 // DO_ZOZE_TOOL_WINDOWS and DO_ZOZE_TOOL_LAUNCHER come from
 // tests/CMakeLists.txt: 1 and the launcher's words, separated by '|', when
-// the tool under test is the Windows build.
+// the tool under test is the Windows build. DO_ZOZE_TOOL_EMULATED is 1 when
+// it is a Linux build for another machine, which the kernel runs under
+// qemu-user.
 namespace {
 
 constexpr bool kWindows = DO_ZOZE_TOOL_WINDOWS;
+constexpr bool kEmulated = DO_ZOZE_TOOL_EMULATED;
 
 bool EndsWith(const std::string& s, const std::string& tail) {
   return s.size() >= tail.size() &&
@@ -29,6 +32,11 @@ int ErrorNumber(SystemError e) {
 }
 
 const char* Unsupported(Needs what) {
+  if (kEmulated && what == Needs::kAddressSpaceLimit)
+    return "qemu-user maps the tool's address space and its own in one "
+           "process, and holds some 30 MiB more while it loads the tool "
+           "than it runs it in: under any limit that lets it start, the "
+           "tool has megabytes left";
   if (!kWindows) {
     if (what == Needs::kWindowsConsole)
       return "the Windows console is shown only by the Windows build";
@@ -96,7 +104,7 @@ std::string InstalledProgram(const std::string& prefix,
 std::string InstalledManualPage(const std::string& prefix,
                                 const std::string& name) {
   return kWindows ? prefix + "/" + name + ".txt"
-                  : prefix + "/share/man/man1/" + name + ".1";
+                  : prefix + "/share/man/man1/" + name + ".1.gz";
 }
 
 bool ManualPagesInstalledAsSource() { return !kWindows; }

@@ -2,8 +2,9 @@
 // must expect differently because of it.
 //
 // The end-to-end tests are Linux programs. They run the Linux build of the
-// tool, or, built from the Windows build, do_zoze.exe under Wine; the unit
-// tests run where they were built. The differences a test sees are all
+// tool; built from the Windows build, do_zoze.exe under Wine; built from a
+// Linux build for another machine, its do_zoze, which the kernel runs under
+// qemu-user. The unit tests run where they were built. The differences a test sees are all
 // here, so that the tests themselves state one behaviour.
 #ifndef DO_ZOZE_TESTS_TOOL_SYSTEM_H_
 #define DO_ZOZE_TESTS_TOOL_SYSTEM_H_
@@ -53,8 +54,8 @@ std::vector<std::string> LaunchCommand(const std::string& binary,
 bool MachineCodePageFollowsLocale();
 
 // Where an install under `prefix` puts the program `name` and its manual
-// page. The page is installed as its source on Linux, and as formatted text
-// on Windows, which has no man.
+// page. The page is installed as its source, compressed with gzip, on
+// Linux, and as formatted text on Windows, which has no man.
 std::string InstalledProgram(const std::string& prefix, const std::string& name);
 std::string InstalledManualPage(const std::string& prefix,
                                 const std::string& name);
