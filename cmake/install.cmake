@@ -111,8 +111,12 @@ else()
     # target's under other names. The programs need of the target's
     # libraries what they need of the host's: what dpkg-shlibdeps finds for
     # the native build, which .ci/run compares with this.
-    set(CPACK_DEBIAN_PACKAGE_DEPENDS
-        "libc6 (>= 2.34), libgcc-s1 (>= 3.0), libstdc++6 (>= 5.2)")
+    if(DO_ZOZE_STATIC_CXX_RUNTIME)
+      set(CPACK_DEBIAN_PACKAGE_DEPENDS "libc6 (>= 2.36)")
+    else()
+      set(CPACK_DEBIAN_PACKAGE_DEPENDS
+          "libc6 (>= 2.34), libgcc-s1 (>= 3.0), libstdc++6 (>= 5.2)")
+    endif()
   else()
     set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
   endif()
