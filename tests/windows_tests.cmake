@@ -12,8 +12,16 @@ add_executable(zoze_unit_tests
   command_line_windows_test.cc
   file_io_windows_test.cc
   memory_windows_test.cc
+  program_resources_windows_test.cc
 )
-target_link_libraries(zoze_unit_tests PRIVATE zoze_tool zoze_test_files GTest::gtest_main)
+target_link_libraries(zoze_unit_tests PRIVATE zoze_tool zoze_test_files
+                      GTest::gtest_main version)
+# The resources test reads the programs themselves.
+target_compile_definitions(zoze_unit_tests PRIVATE
+  DO_ZOZE_TOOL_EXE="$<TARGET_FILE:do_zoze>"
+  DO_ZOZE_PREVIEW_EXE="$<TARGET_FILE:do_zoze_preview>"
+  DO_ZOZE_VERSION="${PROJECT_VERSION}")
+add_dependencies(zoze_unit_tests do_zoze do_zoze_preview)
 
 foreach(program do_zoze do_zoze_preview)
   add_test(NAME imports.${program}
