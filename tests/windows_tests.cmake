@@ -3,7 +3,8 @@
 #   code, built for Windows and run through the emulator (Wine);
 # - the end-to-end tests, which are Linux programs: they are built here for
 #   the host, as their own project, and run do_zoze.exe through Wine;
-# - a check that each program imports only Windows' own DLLs.
+# - a check that each program imports only functions of Windows' own DLLs
+#   that Windows 7 has.
 # A ctest fixture starts Wine's prefix in the build tree before them and
 # stops its server after them.
 
@@ -27,6 +28,7 @@ foreach(program do_zoze do_zoze_preview)
   add_test(NAME imports.${program}
     COMMAND ${CMAKE_COMMAND} -D OBJDUMP=${CMAKE_OBJDUMP}
             -D PROGRAM=$<TARGET_FILE:${program}>
+            -D ALLOWED=${CMAKE_CURRENT_SOURCE_DIR}/windows7_imports.txt
             -P ${CMAKE_CURRENT_SOURCE_DIR}/windows_imports.cmake)
 endforeach()
 
