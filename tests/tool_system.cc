@@ -60,6 +60,8 @@ int FailedSyncNumber(int err) {
 
 bool EnvironmentNamesIgnoreCase() { return kWindows; }
 
+bool SlashQuestionShowsHelp() { return kWindows; }
+
 std::vector<std::string> LaunchCommand(const std::string& binary) {
   std::vector<std::string> command;
   const std::string launcher = DO_ZOZE_TOOL_LAUNCHER;

@@ -1,6 +1,7 @@
 #include <string>
 
 #include "platform/console.h"
+#include "platform/environment.h"
 #include "platform/fatal_error.h"
 #include "platform/standard_output.h"
 #include "platform/start.h"
@@ -11,14 +12,16 @@ namespace {
 
 constexpr int kUsageErrorStatus = 2;
 
-constexpr const char* kHelp =
+constexpr const char* kHelpHead =
     "Usage: do_zoze_preview [--tsv] [--] [LIST-FILE]\n"
     "Shows what do_zoze would change in the area descriptions of the\n"
     "manager whose home directory is KAVOLIN, from LIST-FILE (default\n"
     "FILEBONE.NA), and changes nothing.\n"
     "\n"
     "  --tsv       only the index entries: STATUS, TAG, OLD, NEW, tab-separated\n"
-    "  -h, --help  show this help\n"
+    "  -h, --help  show this help\n";
+constexpr const char* kHelpSlash = "  /?          show this help\n";
+constexpr const char* kHelpTail =
     "  --version   show the version\n"
     "  --          end of the options\n"
     "\n"
@@ -38,7 +41,8 @@ int main(int argc, char** argv) {
   const PreviewOptions options = ParsePreviewOptions();
   switch (options.action) {
     case PreviewAction::kHelp:
-      Show(kHelp);
+      Show(std::string(kHelpHead) +
+           (SlashQuestionAsksForHelp() ? kHelpSlash : "") + kHelpTail);
     case PreviewAction::kVersion:
       Show("do_zoze_preview " DO_ZOZE_VERSION "\n");
     case PreviewAction::kUsageError:
