@@ -36,6 +36,16 @@ if(NOT DO_ZOZE_WINE)
   message(STATUS "No Wine: the Windows programs are built, not tested")
   return()
 endif()
+# A launcher script such as Debian's /usr/bin/wine (kept in the cache of a
+# build tree made before the toolchain files chose a loader) may start the
+# loader of the other word size, through which no break reaches the program.
+file(READ ${DO_ZOZE_WINE} zoze_wine_start LIMIT 2 HEX)
+if(zoze_wine_start STREQUAL "2321")  # "#!"
+  message(WARNING "DO_ZOZE_WINE is ${DO_ZOZE_WINE}, a script that may start "
+          "the Wine loader of the other word size, and the break tests then "
+          "fail: configure with --fresh, or name the loader, e.g. "
+          "-DDO_ZOZE_WINE=/usr/lib/wine/wine64 for the 64-bit build")
+endif()
 
 add_test(NAME wine.start
   COMMAND ${CMAKE_COMMAND} -E env ${DO_ZOZE_WINE_ENV}
