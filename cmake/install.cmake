@@ -17,12 +17,17 @@ if(WIN32)
     message(WARNING "groff not found: the Windows install gets the manual "
                     "pages' sources in place of their text")
   endif()
+  # README.txt is written for Windows users, from doc/windows_readme.txt
+  # and the parts of README.md that say the same for both systems.
+  math(EXPR zoze_bits "${CMAKE_SIZEOF_VOID_P} * 8")
   set(zoze_texts ${CMAKE_BINARY_DIR}/README.txt)
   add_custom_command(OUTPUT ${CMAKE_BINARY_DIR}/README.txt
-    COMMAND ${CMAKE_COMMAND} -D IN=${PROJECT_SOURCE_DIR}/README.md
+    COMMAND ${CMAKE_COMMAND} -D MARKDOWN=${PROJECT_SOURCE_DIR}/README.md
+            -D TEMPLATE=${PROJECT_SOURCE_DIR}/doc/windows_readme.txt
             -D OUT=${CMAKE_BINARY_DIR}/README.txt
-            -P ${PROJECT_SOURCE_DIR}/cmake/windows_text.cmake
-    DEPENDS README.md cmake/windows_text.cmake
+            -D VERSION=${PROJECT_VERSION} -D BITS=${zoze_bits}
+            -P ${PROJECT_SOURCE_DIR}/cmake/windows_readme.cmake
+    DEPENDS README.md doc/windows_readme.txt cmake/windows_readme.cmake
     VERBATIM)
   foreach(page IN LISTS zoze_manual_pages)
     get_filename_component(name ${page} NAME_WE)
@@ -98,7 +103,7 @@ set(CPACK_PACKAGE_DIRECTORY ${CMAKE_BINARY_DIR}/packages)
 set(CPACK_STRIP_FILES ON)
 if(WIN32)
   set(CPACK_GENERATOR ZIP)
-  set(CPACK_SYSTEM_NAME win64)
+  set(CPACK_SYSTEM_NAME win${zoze_bits})
 else()
   set(CPACK_GENERATOR DEB TGZ)
   # Debian package names take no underscore.

@@ -1,10 +1,11 @@
 # Writes a text file for Windows users, with CR LF line ends:
-#   cmake -D IN=README.md -D OUT=README.txt -P windows_text.cmake
 #   cmake -D IN=doc/x.1 -D OUT=x.txt -D GROFF=/usr/bin/groff -P windows_text.cmake
+#   cmake -D IN=doc/x.1 -D OUT=x.txt -P windows_text.cmake
 # With GROFF, IN is a manual page, formatted as UTF-8 text (the pages show
 # code page 437 glyphs) without the overstrikes that show bold and
 # underline on a terminal, and without hyphenation, so that every hyphen in
-# the text is one a user may type.
+# the text is one a user may type. Without GROFF, IN is copied as it is,
+# with CR LF line ends: the page's source, where groff is missing.
 cmake_minimum_required(VERSION 3.25)
 if(GROFF)
   execute_process(

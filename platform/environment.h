@@ -18,4 +18,8 @@ int ArgCount();
 // Argument n (1-based), whole; empty beyond ArgCount.
 std::string_view Arg(int n);
 
+// Whether "/?" is how the system's users ask a program for its help: so on
+// Windows; on POSIX it is a file name like any other.
+bool SlashQuestionAsksForHelp();
+
 #endif  // DO_ZOZE_PLATFORM_ENVIRONMENT_H_

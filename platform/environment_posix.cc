@@ -34,3 +34,5 @@ std::string_view Arg(int n) {
   if (n < 1 || n > ArgCount()) return {};
   return g_argv[n];
 }
+
+bool SlashQuestionAsksForHelp() { return false; }

@@ -48,3 +48,5 @@ std::string_view Arg(int n) {
   if (n < 1 || n > ArgCount()) return {};
   return g_args[static_cast<size_t>(n)];
 }
+
+bool SlashQuestionAsksForHelp() { return true; }

@@ -261,12 +261,32 @@ TEST(Preview, Options) {
                    0u);
          EXPECT_NE(r.out.find(" 865, 866 and\n                 1125;"),
                    std::string::npos);
+         EXPECT_EQ(r.out.find("/?") == std::string::npos,
+                   !SlashQuestionShowsHelp());
          EXPECT_EQ(r.err, "");
        }},
       {"--help, before an unknown option", {"--help", "-x"}, 0,
        [](const RunResult& r) {
          EXPECT_EQ(r.out.rfind("Usage: ", 0), 0u);
          EXPECT_EQ(r.err, "");
+       }},
+      // Windows users ask with /?; elsewhere it is a list's name.
+      {"/?", {"/?"}, SlashQuestionShowsHelp() ? 0 : 1,
+       [](const RunResult& r) {
+         if (SlashQuestionShowsHelp()) {
+           EXPECT_EQ(r.out.rfind("Usage: ", 0), 0u);
+           EXPECT_NE(r.out.find("\n  /?          show this help\n"),
+                     std::string::npos);
+           EXPECT_EQ(r.err, "");
+         } else {
+           EXPECT_EQ(r.out, "");
+           EXPECT_EQ(r.err, "Cannot find /? file\r\n");
+         }
+       }},
+      {"/? after --, a name everywhere", {"--", "/?"}, 1,
+       [](const RunResult& r) {
+         EXPECT_EQ(r.out, "");
+         EXPECT_EQ(r.err, "Cannot find /? file\r\n");
        }},
       {"--version", {"--version"}, 0,
        [](const RunResult& r) {

@@ -140,6 +140,14 @@ TEST(Startup, FailuresInTheirOrder) {
          WriteFileBytes(h + "FILEBONE.NA", "");
        },
        {"missing.lst", "FILEBONE.NA"}, "Cannot find MISSING.LST file"},
+      // The first argument is always the list, so do_zoze has no /? help,
+      // on Windows either.
+      {"/? is a list's name",
+       [](const std::string& h) {
+         WriteEmptyAreaFiles(h);
+         WriteFileBytes(h + "FILEBONE.NA", "");
+       },
+       {"/?"}, "Cannot find /? file"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);

@@ -23,6 +23,7 @@
 
 #include <chrono>
 #include <stdexcept>
+#include <vector>
 
 #include "tests/tool_system.h"
 
@@ -41,32 +42,54 @@ std::vector<std::string> EnvStrings(const RunOptions& o) {
   return env;
 }
 
+// The flush calls of each architecture the tool's process may run as: the
+// host's own, and on x86-64 also i386, which the 32-bit Windows build runs
+// as under Wine's 32-bit loader (numbers from asm/unistd_32.h, whose names
+// clash with the host's).
+struct FlushCalls {
+  uint32_t arch;
+  uint32_t fdatasync;
+  uint32_t fsync;
+};
 #if defined(__x86_64__)
-constexpr uint32_t kAuditArch = AUDIT_ARCH_X86_64;
+constexpr FlushCalls kFlushCalls[] = {
+    {AUDIT_ARCH_X86_64, __NR_fdatasync, __NR_fsync},
+    {AUDIT_ARCH_I386, 148, 118},
+};
 #elif defined(__aarch64__)
-constexpr uint32_t kAuditArch = AUDIT_ARCH_AARCH64;
+constexpr FlushCalls kFlushCalls[] = {
+    {AUDIT_ARCH_AARCH64, __NR_fdatasync, __NR_fsync},
+};
 #else
-constexpr uint32_t kAuditArch = 0;  // unknown: no filter
+constexpr FlushCalls kFlushCalls[] = {{0, 0, 0}};  // unknown: no filter
 #endif
 
 // Makes every later fdatasync and fsync of this process (and what it
-// executes) fail with `err`; other calls, and calls of another
-// architecture, pass. The tool calls fdatasync; Wine flushes with fsync.
+// executes) fail with `err`; other calls, and calls of other architectures,
+// pass. The tool calls fdatasync; Wine flushes with fsync.
 bool FailFdatasync(int err) {
-  struct sock_filter filter[] = {
-      BPF_STMT(BPF_LD | BPF_W | BPF_ABS, offsetof(struct seccomp_data, arch)),
-      BPF_JUMP(BPF_JMP | BPF_JEQ | BPF_K, kAuditArch, 0, 4),
-      BPF_STMT(BPF_LD | BPF_W | BPF_ABS, offsetof(struct seccomp_data, nr)),
-      BPF_JUMP(BPF_JMP | BPF_JEQ | BPF_K, __NR_fdatasync, 1, 0),
-      BPF_JUMP(BPF_JMP | BPF_JEQ | BPF_K, __NR_fsync, 0, 1),
-      BPF_STMT(BPF_RET | BPF_K,
-               SECCOMP_RET_ERRNO | (static_cast<uint32_t>(err) &
-                                    SECCOMP_RET_DATA)),
-      BPF_STMT(BPF_RET | BPF_K, SECCOMP_RET_ALLOW),
-  };
-  struct sock_fprog program = {
-      static_cast<unsigned short>(sizeof filter / sizeof filter[0]), filter};
-  return kAuditArch != 0 && prctl(PR_SET_NO_NEW_PRIVS, 1, 0, 0, 0) == 0 &&
+  if (kFlushCalls[0].arch == 0) return false;
+  const sock_filter kAllow = BPF_STMT(BPF_RET | BPF_K, SECCOMP_RET_ALLOW);
+  const sock_filter kFail = BPF_STMT(
+      BPF_RET | BPF_K,
+      SECCOMP_RET_ERRNO | (static_cast<uint32_t>(err) & SECCOMP_RET_DATA));
+  std::vector<sock_filter> filter;
+  for (const FlushCalls& calls : kFlushCalls) {
+    // arch == calls.arch ? (nr is one of them ? fail : allow) : next block
+    filter.push_back(BPF_STMT(BPF_LD | BPF_W | BPF_ABS,
+                              offsetof(struct seccomp_data, arch)));
+    filter.push_back(BPF_JUMP(BPF_JMP | BPF_JEQ | BPF_K, calls.arch, 0, 5));
+    filter.push_back(BPF_STMT(BPF_LD | BPF_W | BPF_ABS,
+                              offsetof(struct seccomp_data, nr)));
+    filter.push_back(BPF_JUMP(BPF_JMP | BPF_JEQ | BPF_K, calls.fdatasync, 1, 0));
+    filter.push_back(BPF_JUMP(BPF_JMP | BPF_JEQ | BPF_K, calls.fsync, 0, 1));
+    filter.push_back(kFail);
+    filter.push_back(kAllow);
+  }
+  filter.push_back(kAllow);
+  struct sock_fprog program = {static_cast<unsigned short>(filter.size()),
+                               filter.data()};
+  return prctl(PR_SET_NO_NEW_PRIVS, 1, 0, 0, 0) == 0 &&
          prctl(PR_SET_SECCOMP, SECCOMP_MODE_FILTER, &program) == 0;
 }
 

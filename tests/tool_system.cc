@@ -75,6 +75,8 @@ bool EnvironmentNamesIgnoreCase() { return kWindows; }
 
 bool MachineCodePageFollowsLocale() { return kWindows; }
 
+bool SlashQuestionShowsHelp() { return kWindows; }
+
 std::vector<std::string> LaunchCommand(const std::string& binary,
                                        const std::string& locale) {
   std::vector<std::string> command;

@@ -43,6 +43,9 @@ int FailedSyncNumber(int err);
 // Whether the environment's names ignore letter case, as on Windows.
 bool EnvironmentNamesIgnoreCase();
 
+// Whether the preview takes "/?" for --help, as Windows programs do.
+bool SlashQuestionShowsHelp();
+
 // The command line that runs `binary`: a Windows program (.exe) through the
 // launcher the build gave (Wine), anything else as it is. A `locale` that
 // is not empty replaces the launcher's LC_ALL setting, if it has one.

@@ -3,7 +3,8 @@
 #   code, built for Windows and run through the emulator (Wine);
 # - the end-to-end tests, which are Linux programs: they are built here for
 #   the host, as their own project, and run do_zoze.exe through Wine;
-# - a check that each program imports only Windows' own DLLs.
+# - a check that each program imports only functions of Windows' own DLLs
+#   that Windows 7 has.
 # A ctest fixture starts Wine's prefix in the build tree before them and
 # stops its server after them.
 
@@ -12,19 +13,38 @@ add_executable(zoze_unit_tests
   command_line_windows_test.cc
   file_io_windows_test.cc
   memory_windows_test.cc
+  program_resources_windows_test.cc
 )
-target_link_libraries(zoze_unit_tests PRIVATE zoze_tool zoze_test_files GTest::gtest_main)
+target_link_libraries(zoze_unit_tests PRIVATE zoze_tool zoze_test_files
+                      GTest::gtest_main version)
+# The resources test reads the programs themselves.
+target_compile_definitions(zoze_unit_tests PRIVATE
+  DO_ZOZE_TOOL_EXE="$<TARGET_FILE:do_zoze>"
+  DO_ZOZE_PREVIEW_EXE="$<TARGET_FILE:do_zoze_preview>"
+  DO_ZOZE_VERSION="${PROJECT_VERSION}")
+add_dependencies(zoze_unit_tests do_zoze do_zoze_preview)
 
 foreach(program do_zoze do_zoze_preview)
   add_test(NAME imports.${program}
     COMMAND ${CMAKE_COMMAND} -D OBJDUMP=${CMAKE_OBJDUMP}
             -D PROGRAM=$<TARGET_FILE:${program}>
+            -D ALLOWED=${CMAKE_CURRENT_SOURCE_DIR}/windows7_imports.txt
             -P ${CMAKE_CURRENT_SOURCE_DIR}/windows_imports.cmake)
 endforeach()
 
 if(NOT DO_ZOZE_WINE)
   message(STATUS "No Wine: the Windows programs are built, not tested")
   return()
+endif()
+# A launcher script such as Debian's /usr/bin/wine (kept in the cache of a
+# build tree made before the toolchain files chose a loader) may start the
+# loader of the other word size, through which no break reaches the program.
+file(READ ${DO_ZOZE_WINE} zoze_wine_start LIMIT 2 HEX)
+if(zoze_wine_start STREQUAL "2321")  # "#!"
+  message(WARNING "DO_ZOZE_WINE is ${DO_ZOZE_WINE}, a script that may start "
+          "the Wine loader of the other word size, and the break tests then "
+          "fail: configure with --fresh, or name the loader, e.g. "
+          "-DDO_ZOZE_WINE=/usr/lib/wine/wine64 for the 64-bit build")
 endif()
 
 add_test(NAME wine.start

@@ -5,12 +5,16 @@
 #   wine_prefix.sh stop WINE
 #
 # with WINEPREFIX and the rest of Wine's environment already set. The first
-# start makes the prefix, about ten seconds. Then a persistent server and
-# one program run ahead of the tests: otherwise every run waits seconds for
-# Wine's start-up, and the helper processes Wine starts with its first
+# start makes the prefix, ten to twenty seconds. Then a persistent server
+# and one program run ahead of the tests: otherwise every run waits seconds
+# for Wine's start-up, and the helper processes Wine starts with its first
 # program, which inherit that program's standard output and error, would
 # hold a test's pipes open for good. So nothing started here keeps our
 # output or input.
+#
+# A prefix that is there but does not start a program is made anew: one
+# made before wine32 was installed fails every program with "could not load
+# kernel32.dll", and one of the other word size is refused by the loader.
 set -eu
 action=$1
 wine=$2
@@ -19,16 +23,42 @@ server=$(dirname "$wine")/wineserver
 
 quiet() { "$@" </dev/null >/dev/null 2>&1; }
 
+# Whether the prefix runs a program; the first run after a change of Wine
+# updates the prefix, which takes a while but not minutes.
+starts() { quiet timeout 120 "$wine" cmd /c exit; }
+
+make_prefix() {
+  quiet "$wine" wineboot -i || true
+  quiet "$server" -w || true
+}
+
 case $action in
   start)
     # A server left by an interrupted run may not be a persistent one.
     quiet "$server" -k || true
-    if [ ! -f "$WINEPREFIX/system.reg" ]; then
-      quiet "$wine" wineboot -i
-      quiet "$server" -w
+    if [ -e "$WINEPREFIX" ]; then
+      quiet "$server" -p
+      if starts; then
+        exit 0
+      fi
+      quiet "$server" -k || true
+      # Only ever a Wine prefix: never empty a directory that is not one.
+      if [ ! -f "$WINEPREFIX/system.reg" ] && [ ! -d "$WINEPREFIX/drive_c" ]; then
+        echo "$WINEPREFIX does not start a program and is no Wine prefix:" \
+          "move it away" >&2
+        exit 1
+      fi
+      echo "$WINEPREFIX does not start a program: making it anew"
+      rm -rf "$WINEPREFIX"
     fi
+    make_prefix
     quiet "$server" -p
-    quiet "$wine" cmd /c exit
+    if ! starts; then
+      echo "$wine cannot start a program in a new $WINEPREFIX" \
+        "(WINEARCH=${WINEARCH:-}; the 32-bit build needs wine32)" >&2
+      quiet "$server" -k || true
+      exit 1
+    fi
     ;;
   stop)
     quiet "$server" -k || true

@@ -1,6 +1,7 @@
 #include <string>
 
 #include "platform/console.h"
+#include "platform/environment.h"
 #include "platform/fatal_error.h"
 #include "platform/standard_output.h"
 #include "platform/start.h"
@@ -12,7 +13,7 @@ namespace {
 
 constexpr int kUsageErrorStatus = 2;
 
-constexpr const char* kHelp =
+constexpr const char* kHelpHead =
     "Usage: do_zoze_preview [--tsv] [--codepage N] [--] [LIST-FILE]\n"
     "Shows what do_zoze would change in the area descriptions of the\n"
     "manager whose home directory is KAVOLIN, from LIST-FILE (default\n"
@@ -23,7 +24,9 @@ constexpr const char* kHelp =
     "                 775, 850, 852, 855, 858, 860, 861, 862, 863, 865, 866 and\n"
     "                 1125; without it DO_ZOZE_CODEPAGE, else 437 (on Windows\n"
     "                 the machine's DOS code page when it is one of these)\n"
-    "  -h, --help     show this help\n"
+    "  -h, --help     show this help\n";
+constexpr const char* kHelpSlash = "  /?             show this help\n";
+constexpr const char* kHelpTail =
     "  --version      show the version\n"
     "  --             end of the options\n"
     "\n"
@@ -45,7 +48,8 @@ int main(int argc, char** argv) {
   const PreviewOptions options = ParsePreviewOptions();
   switch (options.action) {
     case PreviewAction::kHelp:
-      Show(kHelp);
+      Show(std::string(kHelpHead) +
+           (SlashQuestionAsksForHelp() ? kHelpSlash : "") + kHelpTail);
     case PreviewAction::kVersion:
       Show("do_zoze_preview " DO_ZOZE_VERSION "\n");
     case PreviewAction::kUsageError:

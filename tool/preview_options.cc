@@ -25,6 +25,10 @@ PreviewOptions ParsePreviewOptions() {
       ++n;
       break;
     }
+    if (a == "/?" && SlashQuestionAsksForHelp()) {
+      o.action = PreviewAction::kHelp;
+      return o;
+    }
     if (a.size() < 2 || a[0] != '-') break;  // the list's name
     if (a == "-h" || a == "--help") {
       o.action = PreviewAction::kHelp;

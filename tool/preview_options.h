@@ -7,6 +7,8 @@
 // begins with '-' can be named. A lone "-" is a name. Options are taken from
 // left to right: the first of --help, --version or a usage error decides.
 // --codepage N may also be written --codepage=N; the last one counts.
+// Where the system's users ask for help with "/?" (Windows), that is
+// --help too; elsewhere it is a name.
 #ifndef DO_ZOZE_TOOL_PREVIEW_OPTIONS_H_
 #define DO_ZOZE_TOOL_PREVIEW_OPTIONS_H_
 

@@ -1,0 +1,48 @@
+# What the two Windows toolchain files share; each sets, before including it:
+#   zoze_mingw        the compilers' target triple
+#   zoze_wine_loader  the name of the Wine loader that runs its programs
+#   zoze_wine_arch    the Wine prefix's architecture (WINEARCH)
+set(CMAKE_SYSTEM_NAME Windows)
+
+find_program(CMAKE_C_COMPILER NAMES ${zoze_mingw}-gcc-posix REQUIRED)
+find_program(CMAKE_CXX_COMPILER NAMES ${zoze_mingw}-g++-posix REQUIRED)
+find_program(CMAKE_RC_COMPILER NAMES ${zoze_mingw}-windres REQUIRED)
+find_program(CMAKE_AR NAMES ${zoze_mingw}-gcc-ar-posix ${zoze_mingw}-ar)
+find_program(CMAKE_RANLIB NAMES ${zoze_mingw}-gcc-ranlib-posix ${zoze_mingw}-ranlib)
+find_program(CMAKE_OBJDUMP NAMES ${zoze_mingw}-objdump)
+find_program(CMAKE_STRIP NAMES ${zoze_mingw}-strip)
+
+# Headers and libraries from the mingw sysroot only, programs from the host.
+set(CMAKE_FIND_ROOT_PATH /usr/${zoze_mingw})
+set(CMAKE_FIND_ROOT_PATH_MODE_PROGRAM NEVER)
+set(CMAKE_FIND_ROOT_PATH_MODE_LIBRARY ONLY)
+set(CMAKE_FIND_ROOT_PATH_MODE_INCLUDE ONLY)
+set(CMAKE_FIND_ROOT_PATH_MODE_PACKAGE ONLY)
+
+# One self-contained .exe each: without -static the programs would need
+# libwinpthread, libgcc and libstdc++ DLLs beside them.
+set(CMAKE_EXE_LINKER_FLAGS_INIT "-static -static-libgcc -static-libstdc++")
+
+# Wine runs the tests, each build through the loader of its own word size.
+# Debian's /usr/bin/wine picks the 32-bit loader whenever wine32 is
+# installed, and a loader that meets a program of the other size runs it in
+# a second process behind start.exe: the program's output and status still
+# come through, but a SIGINT sent to the process a test started never
+# reaches the program, and the break tests could not tell a broken run from
+# a whole one. Debian keeps both loaders in /usr/lib/wine.
+#
+# The prefix lives in the build tree, made and stopped by the test run
+# itself (tests/wine_prefix.sh). WINEDEBUG=-all keeps Wine's own messages
+# off the programs' standard error, and Wine converts arguments, the
+# environment and console text with the locale, so it must be UTF-8. Without
+# Wine the programs still build; only their tests cannot run.
+find_program(DO_ZOZE_WINE NAMES ${zoze_wine_loader} HINTS /usr/lib/wine)
+if(DO_ZOZE_WINE)
+  set(DO_ZOZE_WINE_ENV
+    WINEPREFIX=${CMAKE_BINARY_DIR}/wineprefix
+    WINEARCH=${zoze_wine_arch}
+    WINEDEBUG=-all
+    WINEDLLOVERRIDES=mscoree,mshtml=
+    LC_ALL=C.UTF-8)
+  set(CMAKE_CROSSCOMPILING_EMULATOR /usr/bin/env ${DO_ZOZE_WINE_ENV} ${DO_ZOZE_WINE})
+endif()
