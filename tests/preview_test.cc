@@ -275,7 +275,7 @@ TEST(Preview, Options) {
        [](const RunResult& r) {
          if (SlashQuestionShowsHelp()) {
            EXPECT_EQ(r.out.rfind("Usage: ", 0), 0u);
-           EXPECT_NE(r.out.find("\n  /?          show this help\n"),
+           EXPECT_NE(r.out.find("\n  /?             show this help\n"),
                      std::string::npos);
            EXPECT_EQ(r.err, "");
          } else {
