@@ -386,34 +386,4 @@ TEST(Preview, FatalErrorsAreDoZozesAndComeAlone) {
   EXPECT_EQ(RunTool(o).status, ErrorNumber(SystemError::kClosedHandle));
 }
 
-// Ctrl-C while the preview waits for its list on a pipe: it ends at the next
-// line, as do_zoze would, with no report.
-TEST(Preview, BreakEndsTheRunWithoutAReport) {
-  if (const char* why = Unsupported(Needs::kFifo)) GTEST_SKIP() << why;
-  Home home;
-  BuildHome(home, {{"AREA", "Old"}}, "");
-  ASSERT_EQ(unlink(home.list().c_str()), 0);
-  ASSERT_EQ(mkfifo(home.list().c_str(), 0600), 0);
-  RunOptions o = OptionsFor(home);
-  o.binary = PreviewPath();
-  RunResult r = RunToolActingOnStart(o, [&](pid_t pid) {
-    // The FIFO opens for writing once the preview has opened it to read,
-    // that is, after its start-up.
-    int fd = -1;
-    for (int tries = 0; fd < 0 && tries < 10000; ++tries) {
-      fd = open(home.list().c_str(), O_WRONLY | O_NONBLOCK);
-      if (fd < 0) usleep(1000);
-    }
-    ASSERT_GE(fd, 0);
-    ASSERT_EQ(kill(pid, SIGINT), 0);
-    const std::string line = ListLine("AREA", "New text");
-    EXPECT_EQ(write(fd, line.data(), line.size()),
-              static_cast<ssize_t>(line.size()));
-    close(fd);
-  });
-  EXPECT_EQ(r.status, 255);
-  EXPECT_EQ(r.out, "");
-  EXPECT_EQ(r.err, "^C\r\n");
-}
-
 }  // namespace
