@@ -14,14 +14,16 @@ std::atomic<bool> g_break{false};
 // and whether it is in a read that the handler may cancel. The lock keeps a
 // cancel from landing on whatever that thread does after the read, such as
 // the console's "^C" or a record's write.
+// The lock needs no start-up, so a read works before BreakStart, or without
+// it, as in a test.
 HANDLE g_reader = nullptr;
-CRITICAL_SECTION g_read_lock;
+SRWLOCK g_read_lock = SRWLOCK_INIT;
 bool g_reading = false;
 
 void SetReading(bool reading) {
-  EnterCriticalSection(&g_read_lock);
+  AcquireSRWLockExclusive(&g_read_lock);
   g_reading = reading;
-  LeaveCriticalSection(&g_read_lock);
+  ReleaseSRWLockExclusive(&g_read_lock);
 }
 
 // Runs on a thread the system starts for the event, and never returns: a
@@ -34,9 +36,9 @@ BOOL WINAPI OnControl(DWORD event) {
   if (event != CTRL_C_EVENT && event != CTRL_BREAK_EVENT) return FALSE;
   g_break = true;
   for (;;) {
-    EnterCriticalSection(&g_read_lock);
+    AcquireSRWLockExclusive(&g_read_lock);
     if (g_reading && g_reader) CancelSynchronousIo(g_reader);
-    LeaveCriticalSection(&g_read_lock);
+    ReleaseSRWLockExclusive(&g_read_lock);
     Sleep(10);
   }
 }
@@ -44,7 +46,6 @@ BOOL WINAPI OnControl(DWORD event) {
 }  // namespace
 
 void BreakStart() {
-  InitializeCriticalSection(&g_read_lock);
   // Without a handle of its own, a read simply cannot be cancelled.
   if (!DuplicateHandle(GetCurrentProcess(), GetCurrentThread(),
                        GetCurrentProcess(), &g_reader, 0, FALSE,

@@ -192,8 +192,8 @@ TEST(Break, EndsTheRunWhileTheListWaitsOrNeverEnds) {
                     "^C\r\n");
       EXPECT_LT(b.seconds, 1.0);
       RecordProperty(std::string(c.name) + (preview ? ", preview" : "") +
-                         ", ms",
-                     static_cast<int>(b.seconds * 1000));
+                         ", microseconds",
+                     static_cast<int>(b.seconds * 1e6));
       EXPECT_EQ(ReadFileBytes(home.kvx()), home.index);
       EXPECT_EQ(ReadFileBytes(home.kv()), home.records);
     }
