@@ -386,4 +386,62 @@ TEST(Preview, FatalErrorsAreDoZozesAndComeAlone) {
   EXPECT_EQ(RunTool(o).status, ErrorNumber(SystemError::kClosedHandle));
 }
 
+// The report keeps the first 65,535 invalid lines; the rest are one line,
+// where the first of them would stand in line order, and the summary counts
+// every one.
+TEST(Preview, InvalidLinesPastTheFirst65535AreOneLine) {
+  std::string invalid, shown;
+  for (int i = 1; i <= 65535; ++i) {
+    invalid += "bad " + std::to_string(i) + "\r\n";
+    shown += "invalid line " + std::to_string(i) + ": bad " +
+             std::to_string(i) + "\n";
+  }
+  const std::string area = ListLine("ONE", "First one");  // line 65,536
+  Home home;
+  BuildHome(home, {{"ONE", "Old"}},
+            invalid + area + "bad 65537\r\n" + ListLine("one", "Second one") +
+                "bad 65539\r\n");
+  RunResult r = RunPreview(home);
+  EXPECT_EQ(r.status, 0);
+  EXPECT_EQ(r.err, "");
+  EXPECT_TRUE(r.out ==
+              "changed ONE: Old -> First one\n" + shown +
+                  "not shown: 2 more invalid lines, from line 65537 on\n"
+                  "repeated line 65538 (line 65536 wins): one: Second one\n"
+                  "summary: 1 changed, 0 same, 0 absent, 0 list-only, "
+                  "65537 invalid lines\n")
+      << r.out.substr(r.out.size() > 400 ? r.out.size() - 400 : 0);
+
+  // Exactly 65,535 are all shown.
+  WriteFileBytes(home.list(), invalid + area);
+  r = RunPreview(home);
+  EXPECT_EQ(r.status, 0);
+  EXPECT_TRUE(r.out == "changed ONE: Old -> First one\n" + shown +
+                           "summary: 1 changed, 0 same, 0 absent, 0 list-only, "
+                           "65535 invalid lines\n")
+      << r.out.substr(r.out.size() > 400 ? r.out.size() - 400 : 0);
+}
+
+// A tag of 59 bytes fills its item with the space behind it, and the cut to
+// 60 bytes leaves no room for a description: the rows show the tag without
+// that space. One of 58 bytes keeps a byte of its description.
+TEST(Preview, TagOfFiftyNineBytesIsShownWithoutTheSpaceBehindIt) {
+  const std::string tag59 = "LONG." + std::string(54, 'T');
+  const std::string tag58 = "LONG." + std::string(53, 'E');
+  ASSERT_EQ(tag59.size(), 59u);
+  Home home;
+  BuildHome(home, {{"AREA", "Old"}},
+            ListLine(tag59, "Cut away") + ListLine(tag59, "Cut as well") +
+                ListLine(tag58, "Kept in part"));
+  RunResult r = RunPreview(home);
+  EXPECT_EQ(r.status, 0);
+  EXPECT_EQ(r.out,
+            "absent AREA\n"
+            "repeated line 2 (line 1 wins): " + tag59 + ": \n"
+            "list-only " + tag59 + ": \n"
+            "list-only " + tag58 + ": K\n"
+            "summary: 0 changed, 0 same, 1 absent, 2 list-only, "
+            "0 invalid lines\n");
+}
+
 }  // namespace
