@@ -13,9 +13,8 @@ std::atomic<bool> g_break{false};
 // The thread that reads (a real handle, which CancelSynchronousIo needs),
 // and whether it is in a read that the handler may cancel. The lock keeps a
 // cancel from landing on whatever that thread does after the read, such as
-// the console's "^C" or a record's write.
-// The lock needs no start-up, so a read works before BreakStart, or without
-// it, as in a test.
+// the console's "^C" or a record's write; it needs no start-up, so a read
+// works before BreakStart too, or without it, as in a test.
 HANDLE g_reader = nullptr;
 SRWLOCK g_read_lock = SRWLOCK_INIT;
 bool g_reading = false;

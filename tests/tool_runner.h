@@ -35,11 +35,11 @@ struct RunOptions {
   std::vector<int> closed_fds;
   // Standard input: a pipe that a feeder process fills with these bytes and
   // then closes, as `zcat list.gz | do_zoze /dev/stdin` does. Unset:
-  // /dev/null. RunTool and RunToolActingAt only.
+  // /dev/null. Not for the runners on a pseudo-terminal.
   std::optional<std::string> stdin_bytes;
   // FIFOs (path to bytes, each FIFO made by the test) that a feeder process
   // opens for writing, fills with the bytes and closes while the tool runs.
-  // RunTool and RunToolActingAt only.
+  // Not for the runners on a pseudo-terminal.
   std::map<std::string, std::string> fifo_feeds;
   // What each feeder (stdin_bytes, fifo_feeds) does once its bytes are
   // down: close its end, so that the list ends; keep it open and send
