@@ -4,6 +4,8 @@
 
 #include "platform/console_emit.h"
 #include "platform/code_page.h"
+#include "platform/fatal_error.h"
+#include "platform/keyboard_break.h"
 
 namespace {
 
@@ -17,6 +19,12 @@ void Put(std::string_view text, bool line_end) {
 }
 
 }  // namespace
+
+void PollBreak() {
+  if (!BreakRaised()) return;
+  ConsoleEmit("^C\r\n");
+  EndRun(255);
+}
 
 void Write(std::string_view text) { Put(text, false); }
 void WriteLn(std::string_view text) { Put(text, true); }

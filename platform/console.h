@@ -10,10 +10,12 @@
 // (a file, a pipe) writes the text alone as UTF-8, so a run's console stream
 // can be logged and compared byte for byte.
 //
-// Ctrl-C only raises a flag. The next console call writes "^C" CR LF instead
-// of its text and ends the run with status 255, so a record being written is
-// always finished first. A failed console write ends the run through the
-// error report with the system's error number (errno, GetLastError).
+// Ctrl-C only raises a flag (keyboard_break.h). The next console call
+// writes "^C" CR LF instead of its text and ends the run with status 255, so
+// a record being written is always finished first; reads of files end the
+// run the same way (file_io.h, text_file.h). A failed console write ends the
+// run through the error report with the system's error number (errno,
+// GetLastError).
 #ifndef DO_ZOZE_PLATFORM_CONSOLE_H_
 #define DO_ZOZE_PLATFORM_CONSOLE_H_
 
@@ -35,9 +37,9 @@ void WriteLn(std::string_view text);
 void WriteChar(uint8_t ch);
 void WriteNumber(int64_t n);
 
-// What every console call does first, for a run that works a long stretch
-// without writing to the console: after a Ctrl-C, "^C" CR LF and the end of
-// the run with status 255; otherwise nothing.
+// What every console call does first, and what a run that works a long
+// stretch without writing to the console calls: after a Ctrl-C, "^C" CR LF
+// and the end of the run with status 255; otherwise nothing.
 void PollBreak();
 
 // Back to the terminal's default colours if any colour was set. Called by

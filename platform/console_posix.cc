@@ -1,7 +1,6 @@
 #include "platform/console.h"
 
 #include <errno.h>
-#include <signal.h>
 #include <stdlib.h>
 #include <string.h>
 #include <unistd.h>
@@ -11,6 +10,7 @@
 #include "platform/ansi_colour.h"
 #include "platform/console_emit.h"
 #include "platform/fatal_error.h"
+#include "platform/keyboard_break.h"
 #include "platform/write_all_posix.h"
 
 namespace {
@@ -20,10 +20,6 @@ bool g_terminal = false;  // clear screen works
 bool g_colour = false;    // attributes become SGR
 bool g_sgr_written = false;
 std::string g_current_sgr = "\x1b[0m";
-volatile sig_atomic_t g_break = 0;
-
-void OnInterrupt(int) { g_break = 1; }
-
 
 bool EnvSet(const char* name) {
   const char* v = getenv(name);
@@ -37,25 +33,12 @@ void ConsoleEmit(std::string_view bytes) {
   if (err != 0) FatalError(err < 0 ? EIO : err, "console write");
 }
 
-// Every console call starts here: a pending Ctrl-C ends the run before the
-// call's own text.
-void PollBreak() {
-  if (!g_break) return;
-  ConsoleEmit("^C\r\n");
-  EndRun(255);
-}
-
 void ConsoleStart(intptr_t handle) {
   g_fd = static_cast<int>(handle);
   const char* term = getenv("TERM");
   g_terminal = isatty(g_fd) && term && *term && strcmp(term, "dumb") != 0;
   g_colour = g_terminal && !EnvSet("NO_COLOR");
-
-  struct sigaction sa;
-  memset(&sa, 0, sizeof sa);
-  sa.sa_handler = OnInterrupt;
-  sigemptyset(&sa.sa_mask);
-  sigaction(SIGINT, &sa, nullptr);
+  BreakStart();
 }
 
 void TextAttr(uint8_t attr) {

@@ -2,12 +2,12 @@
 
 #include <windows.h>
 
-#include <atomic>
 #include <string>
 
 #include "platform/console_emit.h"
 #include "platform/environment.h"
 #include "platform/fatal_error.h"
+#include "platform/keyboard_break.h"
 #include "platform/wide_text_windows.h"
 #include "platform/write_all_windows.h"
 
@@ -18,17 +18,6 @@ bool g_console = false;       // a console screen buffer: WriteConsoleW
 bool g_colour = false;        // attributes are set
 WORD g_start_attr = 7;        // the console's own, given back at the end
 bool g_attr_changed = false;
-std::atomic<bool> g_break{false};
-
-// Runs on a thread the system starts for the event. It raises the flag and
-// then waits for the run to end, which the next console call does: a handler
-// thread still on its way out when the process exits can take the whole
-// process down with it under Wine (a kill in place of the exit status).
-BOOL WINAPI OnControl(DWORD event) {
-  if (event != CTRL_C_EVENT && event != CTRL_BREAK_EVENT) return FALSE;
-  g_break = true;
-  for (;;) Sleep(INFINITE);
-}
 
 [[noreturn]] void WriteFailed(long err) {
   // A call that failed without saying why is still a failed write.
@@ -58,13 +47,7 @@ void ConsoleStart(intptr_t handle) {
   if (g_console && GetConsoleScreenBufferInfo(g_handle, &info))
     g_start_attr = info.wAttributes;
   g_colour = g_console && GetEnv("NO_COLOR").empty();
-  SetConsoleCtrlHandler(OnControl, TRUE);
-}
-
-void PollBreak() {
-  if (!g_break) return;
-  ConsoleEmit("^C\r\n");
-  EndRun(255);
+  BreakStart();
 }
 
 void TextAttr(uint8_t attr) {

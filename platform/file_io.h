@@ -34,7 +34,9 @@ enum class FileAccess {
 // so a list can be piped in.
 int FileOpen(intptr_t& handle, std::string_view name, FileAccess access);
 
-// One read of up to n bytes; the count, 0 at the end of the file.
+// One read of up to n bytes; the count, 0 at the end of the file. A
+// keyboard break ends the run here too ("^C" CR LF, status 255), also while
+// the read waits for a pipe or a terminal that sends nothing.
 size_t FileReadSome(intptr_t handle, void* buf, size_t n, const char* label);
 // Writes all n bytes; a short write or a full disk is error 101.
 void FileWriteAll(intptr_t handle, const void* buf, size_t n,

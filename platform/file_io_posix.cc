@@ -8,8 +8,10 @@
 
 #include <cstdint>
 
+#include "platform/console.h"
 #include "platform/fatal_error.h"
 #include "platform/file_names_posix.h"
+#include "platform/keyboard_break_posix.h"
 #include "platform/write_all_posix.h"
 
 namespace {
@@ -68,9 +70,10 @@ int FileOpen(intptr_t& handle, std::string_view name, FileAccess access) {
 
 size_t FileReadSome(intptr_t handle, void* buf, size_t n, const char* label) {
   for (;;) {
-    ssize_t r = read(Fd(handle), buf, n);
+    ssize_t r = BreakableRead(Fd(handle), buf, n);
     if (r >= 0) return static_cast<size_t>(r);
     if (errno != EINTR) FatalError(errno, "read", label);
+    PollBreak();
   }
 }
 

@@ -5,7 +5,9 @@
 #include <cstdint>
 #include <string>
 
+#include "platform/console.h"
 #include "platform/fatal_error.h"
+#include "platform/keyboard_break_windows.h"
 #include "platform/wide_text_windows.h"
 #include "platform/write_all_windows.h"
 
@@ -80,9 +82,10 @@ int FileOpen(intptr_t& handle, std::string_view name, FileAccess access) {
 size_t FileReadSome(intptr_t handle, void* buf, size_t n, const char* label) {
   DWORD chunk = n > (1u << 30) ? (1u << 30) : static_cast<DWORD>(n);
   DWORD got = 0;
-  if (ReadFile(Handle(handle), buf, chunk, &got, nullptr)) return got;
-  // A pipe whose writer has gone is at its end, not broken.
+  if (BreakableReadFile(Handle(handle), buf, chunk, &got)) return got;
   DWORD err = GetLastError();
+  if (err == ERROR_OPERATION_ABORTED) PollBreak();  // cancelled by the break
+  // A pipe whose writer has gone is at its end, not broken.
   if (err == ERROR_BROKEN_PIPE || err == ERROR_HANDLE_EOF) return 0;
   FatalError(static_cast<int>(err), "read", label);
 }

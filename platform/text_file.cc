@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstring>
 
+#include "platform/console.h"
 #include "platform/file_io.h"
 
 namespace {
@@ -45,7 +46,11 @@ int TextOpen(TextFile& f, std::string_view name, const char* label) {
   f.label = label;
   f.pos = f.end = 0;
   f.at_end = false;
-  return FileOpen(f.handle, name, FileAccess::kStream);
+  const int err = FileOpen(f.handle, name, FileAccess::kStream);
+  // A break while the open waits fails it; the break, not the open, ends
+  // the run.
+  PollBreak();
+  return err;
 }
 
 bool TextEof(TextFile& f) {
@@ -53,6 +58,9 @@ bool TextEof(TextFile& f) {
 }
 
 size_t TextReadLine(TextFile& f, uint8_t* out, size_t capacity) {
+  // Lines from the buffer need no read, and a long run of comment or blank
+  // lines writes nothing: each line looks at the break itself.
+  PollBreak();
   size_t len = 0;
   while (Fill(f)) {
     // The line's bytes held in the buffer, up to its end or the buffer's.

@@ -4,6 +4,11 @@
 // a lone LF, so DOS and Unix line ends read the same. The first 1Ah byte ends
 // the data: nothing behind it is ever read. A read error ends the run through
 // the error report with the system's error number.
+//
+// A keyboard break ends the run in the middle of reading, as a console call
+// would ("^C" CR LF, status 255): after an open (a FIFO's open waits for its
+// writer), before each line, and at every read, so also in a line that never
+// ends (/dev/zero) and while a pipe or a terminal sends nothing.
 #ifndef DO_ZOZE_PLATFORM_TEXT_FILE_H_
 #define DO_ZOZE_PLATFORM_TEXT_FILE_H_
 

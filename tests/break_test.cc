@@ -1,13 +1,17 @@
 #include <signal.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 #include <gtest/gtest.h>
 
 #include <cstdio>
+#include <functional>
 #include <string>
 #include <vector>
 
 #include "tests/area_fixtures.h"
 #include "tests/tool_runner.h"
+#include "tests/tool_system.h"
 
 namespace {
 
@@ -115,6 +119,85 @@ TEST(Break, BeforeAnythingIsWritten) {
   ExpectBrokenStream(r.err, full);
   EXPECT_EQ(ReadFileBytes(home.kvx()), home.index);
   EXPECT_EQ(ReadFileBytes(home.kv()), home.records);
+}
+
+std::string Repeated(const std::string& text, int times) {
+  std::string out;
+  for (int i = 0; i < times; ++i) out += text;
+  return out;
+}
+
+// Ctrl-C ends the run at once where no console call comes: while the list
+// waits, and while it goes on for ever without a line to show. Each list is
+// one the run would read or wait for without end; the break comes once the
+// run has it open. Both programs end with "^C" CR LF alone behind what they
+// had written, status 255, and both area files as they were.
+TEST(Break, EndsTheRunWhileTheListWaitsOrNeverEnds) {
+  struct Case {
+    const char* name;
+    std::function<void(Home&, RunOptions&)> give;
+    std::string list;   // what the run holds open: a path, or "/dev/stdin"
+    std::string shown;  // the list's name on do_zoze's status line
+    BreakBy by;
+    bool fifo_or_stdin;  // Needs::kFifo
+  } cases[] = {
+      {"a FIFO whose writer sends nothing",
+       [](Home& home, RunOptions& o) {
+         ASSERT_EQ(unlink(home.list().c_str()), 0);
+         ASSERT_EQ(mkfifo(home.list().c_str(), 0600), 0);
+         o.fifo_feeds[home.list()] = "";
+         o.feed_end = RunOptions::FeedEnd::kHoldOpen;
+       },
+       "", "FILEBONE.NA", BreakBy::kSignal, true},
+      {"/dev/zero, one line that never ends",
+       [](Home&, RunOptions& o) { o.args = {"/dev/zero"}; }, "/dev/zero",
+       "/DEV/ZERO", BreakBy::kSignal, false},
+      {"comment lines from a pipe, without end",
+       [](Home&, RunOptions& o) {
+         o.args = {"/dev/stdin"};
+         o.stdin_bytes = Repeated("% a comment\r\n", 1000);
+         o.feed_end = RunOptions::FeedEnd::kRepeat;
+       },
+       "/dev/stdin", "/DEV/STDIN", BreakBy::kSignal, true},
+      {"blank lines from a pipe, without end",
+       [](Home&, RunOptions& o) {
+         o.args = {"/dev/stdin"};
+         o.stdin_bytes = Repeated("\r\n    \n\r", 1000);
+         o.feed_end = RunOptions::FeedEnd::kRepeat;
+       },
+       "/dev/stdin", "/DEV/STDIN", BreakBy::kSignal, true},
+      {"a terminal that sends nothing, Ctrl-C typed on it",
+       [](Home&, RunOptions& o) { o.args = {"/dev/stdin"}; }, "/dev/stdin",
+       "/DEV/STDIN", BreakBy::kCtrlCOnTerminal, true},
+  };
+  for (const Case& c : cases) {
+    for (const bool preview : {false, true}) {
+      SCOPED_TRACE(std::string(c.name) + (preview ? ", preview" : ", do_zoze"));
+      if (c.fifo_or_stdin && Unsupported(Needs::kFifo)) continue;
+      Home home;
+      BuildHome(home, {{"AREA", "Old description"}},
+                ListLine("AREA", "New description"));
+      RunOptions o = OptionsFor(home);
+      if (preview) o.binary = PreviewPath();
+      o.time_limit_seconds = 20;  // a run the break misses fails, not hangs
+      c.give(home, o);
+      const BrokenRun b = RunToolBrokenWhileReading(
+          o, c.list.empty() ? home.list() : c.list, c.by);
+      ASSERT_TRUE(b.broken) << "the run never held its list";
+      EXPECT_EQ(b.result.status, 255);
+      EXPECT_EQ(b.result.out, "");
+      EXPECT_EQ(b.result.err,
+                (preview ? "" : PlainBanner(HomeDirShown(home)) +
+                                    ReadingLine(c.shown)) +
+                    "^C\r\n");
+      EXPECT_LT(b.seconds, 1.0);
+      RecordProperty(std::string(c.name) + (preview ? ", preview" : "") +
+                         ", microseconds",
+                     static_cast<int>(b.seconds * 1e6));
+      EXPECT_EQ(ReadFileBytes(home.kvx()), home.index);
+      EXPECT_EQ(ReadFileBytes(home.kv()), home.records);
+    }
+  }
 }
 
 }  // namespace

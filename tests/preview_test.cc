@@ -443,34 +443,62 @@ TEST(Preview, FatalErrorsAreDoZozesAndComeAlone) {
   EXPECT_EQ(RunTool(o).status, ErrorNumber(SystemError::kClosedHandle));
 }
 
-// Ctrl-C while the preview waits for its list on a pipe: it ends at the next
-// line, as do_zoze would, with no report.
-TEST(Preview, BreakEndsTheRunWithoutAReport) {
-  if (const char* why = Unsupported(Needs::kFifo)) GTEST_SKIP() << why;
+// The report keeps the first 65,535 invalid lines; the rest are one line,
+// where the first of them would stand in line order, and the summary counts
+// every one.
+TEST(Preview, InvalidLinesPastTheFirst65535AreOneLine) {
+  std::string invalid, shown;
+  for (int i = 1; i <= 65535; ++i) {
+    invalid += "bad " + std::to_string(i) + "\r\n";
+    shown += "invalid line " + std::to_string(i) + ": bad " +
+             std::to_string(i) + "\n";
+  }
+  const std::string area = ListLine("ONE", "First one");  // line 65,536
   Home home;
-  BuildHome(home, {{"AREA", "Old"}}, "");
-  ASSERT_EQ(unlink(home.list().c_str()), 0);
-  ASSERT_EQ(mkfifo(home.list().c_str(), 0600), 0);
-  RunOptions o = OptionsFor(home);
-  o.binary = PreviewPath();
-  RunResult r = RunToolActingOnStart(o, [&](pid_t pid) {
-    // The FIFO opens for writing once the preview has opened it to read,
-    // that is, after its start-up.
-    int fd = -1;
-    for (int tries = 0; fd < 0 && tries < 10000; ++tries) {
-      fd = open(home.list().c_str(), O_WRONLY | O_NONBLOCK);
-      if (fd < 0) usleep(1000);
-    }
-    ASSERT_GE(fd, 0);
-    ASSERT_EQ(kill(pid, SIGINT), 0);
-    const std::string line = ListLine("AREA", "New text");
-    EXPECT_EQ(write(fd, line.data(), line.size()),
-              static_cast<ssize_t>(line.size()));
-    close(fd);
-  });
-  EXPECT_EQ(r.status, 255);
-  EXPECT_EQ(r.out, "");
-  EXPECT_EQ(r.err, "^C\r\n");
+  BuildHome(home, {{"ONE", "Old"}},
+            invalid + area + "bad 65537\r\n" + ListLine("one", "Second one") +
+                "bad 65539\r\n");
+  RunResult r = RunPreview(home);
+  EXPECT_EQ(r.status, 0);
+  EXPECT_EQ(r.err, "");
+  EXPECT_TRUE(r.out ==
+              "changed ONE: Old -> First one\n" + shown +
+                  "not shown: 2 more invalid lines, from line 65537 on\n"
+                  "repeated line 65538 (line 65536 wins): one: Second one\n"
+                  "summary: 1 changed, 0 same, 0 absent, 0 list-only, "
+                  "65537 invalid lines\n")
+      << r.out.substr(r.out.size() > 400 ? r.out.size() - 400 : 0);
+
+  // Exactly 65,535 are all shown.
+  WriteFileBytes(home.list(), invalid + area);
+  r = RunPreview(home);
+  EXPECT_EQ(r.status, 0);
+  EXPECT_TRUE(r.out == "changed ONE: Old -> First one\n" + shown +
+                           "summary: 1 changed, 0 same, 0 absent, 0 list-only, "
+                           "65535 invalid lines\n")
+      << r.out.substr(r.out.size() > 400 ? r.out.size() - 400 : 0);
+}
+
+// A tag of 59 bytes fills its item with the space behind it, and the cut to
+// 60 bytes leaves no room for a description: the rows show the tag without
+// that space. One of 58 bytes keeps a byte of its description.
+TEST(Preview, TagOfFiftyNineBytesIsShownWithoutTheSpaceBehindIt) {
+  const std::string tag59 = "LONG." + std::string(54, 'T');
+  const std::string tag58 = "LONG." + std::string(53, 'E');
+  ASSERT_EQ(tag59.size(), 59u);
+  Home home;
+  BuildHome(home, {{"AREA", "Old"}},
+            ListLine(tag59, "Cut away") + ListLine(tag59, "Cut as well") +
+                ListLine(tag58, "Kept in part"));
+  RunResult r = RunPreview(home);
+  EXPECT_EQ(r.status, 0);
+  EXPECT_EQ(r.out,
+            "absent AREA\n"
+            "repeated line 2 (line 1 wins): " + tag59 + ": \n"
+            "list-only " + tag59 + ": \n"
+            "list-only " + tag58 + ": K\n"
+            "summary: 0 changed, 0 same, 1 absent, 2 list-only, "
+            "0 invalid lines\n");
 }
 
 }  // namespace

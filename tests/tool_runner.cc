@@ -13,6 +13,7 @@
 #include <stdlib.h>
 #include <stdio.h>
 #include <string.h>
+#include <sys/ioctl.h>
 #include <sys/prctl.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
@@ -173,11 +174,11 @@ int WaitForStatus(pid_t pid) {
 }
 
 // A child process that writes `bytes` to `fd`, or, when `fifo` is not
-// empty, to that FIFO opened for writing, and exits. It holds no other
-// descriptor of the run's (`close_fds` are closed first), so the tool sees
-// the end of its input exactly when the feeder is done.
+// empty, to that FIFO opened for writing, and then does as `end` says. It
+// holds no other descriptor of the run's (`close_fds` are closed first), so
+// the tool sees the end of its input exactly when the feeder is done.
 pid_t StartFeeder(const std::string& fifo, int fd, const std::string& bytes,
-                  const std::vector<int>& close_fds) {
+                  const std::vector<int>& close_fds, RunOptions::FeedEnd end) {
   pid_t pid = fork();
   if (pid < 0) throw std::runtime_error("fork failed");
   if (pid != 0) return pid;
@@ -186,34 +187,41 @@ pid_t StartFeeder(const std::string& fifo, int fd, const std::string& bytes,
   alarm(60);  // a FIFO nobody opens must not keep it for ever
   if (!fifo.empty()) fd = open(fifo.c_str(), O_WRONLY);
   if (fd < 0) _exit(1);
-  size_t done = 0;
-  while (done < bytes.size()) {
-    ssize_t n = write(fd, bytes.data() + done, bytes.size() - done);
-    if (n < 0 && errno == EINTR) continue;
-    if (n <= 0) _exit(1);
-    done += static_cast<size_t>(n);
-  }
+  do {
+    size_t done = 0;
+    while (done < bytes.size()) {
+      ssize_t n = write(fd, bytes.data() + done, bytes.size() - done);
+      if (n < 0 && errno == EINTR) continue;
+      if (n <= 0) _exit(1);  // the reader is gone
+      done += static_cast<size_t>(n);
+    }
+  } while (end == RunOptions::FeedEnd::kRepeat && !bytes.empty());
+  if (end == RunOptions::FeedEnd::kHoldOpen)
+    for (;;) pause();
   _exit(0);
 }
 
 // A started tool: its process, the read ends of its standard output and
-// error (-1 for a stderr reader closed from the start), and the feeders of
-// its input.
+// error (-1 for a stderr reader closed from the start), the feeders of its
+// input, and what its standard input is (st_dev, st_ino).
 struct Spawned {
   pid_t pid = -1;
   int out_fd = -1;
   int err_fd = -1;
   std::vector<pid_t> feeders;
+  struct stat in {};
 };
 
-// Starts the tool with standard input on /dev/null (or a fed pipe) and
-// standard output and error on fresh pipes. `stderr_pipe_size`, when not 0,
-// shrinks the stderr pipe.
-Spawned SpawnOnPipes(const RunOptions& o, int stderr_pipe_size = 0) {
+// Starts the tool with standard input on /dev/null (or a fed pipe, or
+// `terminal`, a pseudo-terminal's slave side that becomes the run's
+// controlling terminal) and standard output and error on fresh pipes.
+// `stderr_pipe_size`, when not 0, shrinks the stderr pipe.
+Spawned SpawnOnPipes(const RunOptions& o, int stderr_pipe_size = 0,
+                     int terminal = -1) {
   Spawned s;
   // FIFO feeders first: forked before the pipes exist, they cannot hold them.
   for (const auto& [path, bytes] : o.fifo_feeds)
-    s.feeders.push_back(StartFeeder(path, -1, bytes, {}));
+    s.feeders.push_back(StartFeeder(path, -1, bytes, {}, o.feed_end));
   int out_pipe[2], err_pipe[2], in_pipe[2] = {-1, -1};
   if (pipe2(out_pipe, O_CLOEXEC) != 0 || pipe2(err_pipe, O_CLOEXEC) != 0 ||
       (o.stdin_bytes && pipe2(in_pipe, O_CLOEXEC) != 0))
@@ -223,12 +231,23 @@ Spawned SpawnOnPipes(const RunOptions& o, int stderr_pipe_size = 0) {
     close(err_pipe[0]);
     err_pipe[0] = -1;
   }
+  if (o.stdin_bytes) fstat(in_pipe[0], &s.in);
+  if (terminal >= 0) fstat(terminal, &s.in);
   s.pid = fork();
   if (s.pid == 0) {
-    int in = o.stdin_bytes ? in_pipe[0] : open("/dev/null", O_RDONLY);
+    int in = o.stdin_bytes ? in_pipe[0]
+             : terminal >= 0 ? terminal
+                             : open("/dev/null", O_RDONLY);
+    if (terminal >= 0) {
+      setsid();
+      ioctl(terminal, TIOCSCTTY, 0);
+    }
     dup2(in, 0);
     dup2(out_pipe[1], 1);
     dup2(err_pipe[1], 2);
+    // Standard input is then held by descriptor 0 alone.
+    for (int fd : {in_pipe[0], in_pipe[1], terminal})
+      if (fd > 2) close(fd);
     ExecTool(o);
   }
   close(out_pipe[1]);
@@ -237,11 +256,34 @@ Spawned SpawnOnPipes(const RunOptions& o, int stderr_pipe_size = 0) {
   s.err_fd = err_pipe[0];
   if (o.stdin_bytes) {
     close(in_pipe[0]);
-    s.feeders.push_back(
-        StartFeeder("", in_pipe[1], *o.stdin_bytes, {s.out_fd, s.err_fd}));
+    s.feeders.push_back(StartFeeder("", in_pipe[1], *o.stdin_bytes,
+                                    {s.out_fd, s.err_fd}, o.feed_end));
     close(in_pipe[1]);
   }
   return s;
+}
+
+// Whether the process `pid` has executed another program than this one
+// and holds, at a descriptor above standard error, the file `file`
+// (st_dev, st_ino). Waits for it up to ten seconds.
+bool WaitUntilHolding(pid_t pid, const struct stat& file) {
+  const std::string proc = "/proc/" + std::to_string(pid);
+  char self[4096], exe[4096];
+  const ssize_t self_len = readlink("/proc/self/exe", self, sizeof self);
+  for (int tries = 0; tries < 10000; ++tries) {
+    const ssize_t exe_len = readlink((proc + "/exe").c_str(), exe, sizeof exe);
+    if (exe_len > 0 && (exe_len != self_len ||
+                        memcmp(exe, self, static_cast<size_t>(exe_len)) != 0)) {
+      for (int fd = 3; fd < 64; ++fd) {
+        struct stat st;
+        if (stat((proc + "/fd/" + std::to_string(fd)).c_str(), &st) == 0 &&
+            st.st_dev == file.st_dev && st.st_ino == file.st_ino)
+          return true;
+      }
+    }
+    usleep(1000);
+  }
+  return false;
 }
 
 // The tool's exit status, once it has ended. A feeder still running then
@@ -459,4 +501,41 @@ RunResult RunToolActingOnStart(const RunOptions& o,
   Drain(s.out_fd, s.err_fd, r.out, r.err, 65536, [](size_t) { return false; });
   r.status = Finish(s);
   return r;
+}
+
+BrokenRun RunToolBrokenWhileReading(const RunOptions& o,
+                                    const std::string& list, BreakBy by) {
+  int master = -1, terminal = -1;
+  if (by == BreakBy::kCtrlCOnTerminal &&
+      openpty(&master, &terminal, nullptr, nullptr, nullptr) != 0)
+    throw std::runtime_error("openpty failed");
+  Spawned s = SpawnOnPipes(o, 0, terminal);
+  if (terminal >= 0) close(terminal);
+  struct stat target {};
+  const bool known = list == "/dev/stdin"
+                         ? s.in.st_ino != 0
+                         : stat(list.c_str(), &target) == 0;
+  if (list == "/dev/stdin") target = s.in;
+
+  BrokenRun b;
+  std::chrono::steady_clock::time_point broke_at;
+  // The tool writes at most its banner before the list, far less than a
+  // pipe holds, so its output can wait until the break is made.
+  if (known && WaitUntilHolding(s.pid, target)) {
+    usleep(100 * 1000);
+    broke_at = std::chrono::steady_clock::now();
+    b.broken = by == BreakBy::kSignal ? kill(s.pid, SIGINT) == 0
+                                      : write(master, "\x03", 1) == 1;
+  }
+  // A run that could not be broken would wait for ever.
+  if (!b.broken) kill(s.pid, SIGKILL);
+  Drain(s.out_fd, s.err_fd, b.result.out, b.result.err, 65536,
+        [](size_t) { return false; });
+  if (b.broken)
+    b.seconds = std::chrono::duration<double>(
+                    std::chrono::steady_clock::now() - broke_at)
+                    .count();
+  b.result.status = Finish(s);
+  if (master >= 0) close(master);
+  return b;
 }

@@ -37,12 +37,19 @@ struct RunOptions {
   std::vector<int> closed_fds;
   // Standard input: a pipe that a feeder process fills with these bytes and
   // then closes, as `zcat list.gz | do_zoze /dev/stdin` does. Unset:
-  // /dev/null. RunTool and RunToolActingAt only.
+  // /dev/null. Not for the runners on a pseudo-terminal.
   std::optional<std::string> stdin_bytes;
   // FIFOs (path to bytes, each FIFO made by the test) that a feeder process
   // opens for writing, fills with the bytes and closes while the tool runs.
-  // RunTool and RunToolActingAt only.
+  // Not for the runners on a pseudo-terminal.
   std::map<std::string, std::string> fifo_feeds;
+  // What each feeder (stdin_bytes, fifo_feeds) does once its bytes are
+  // down: close its end, so that the list ends; keep it open and send
+  // nothing more, a writer that has gone silent; or send the bytes again
+  // and again, a list that never ends. Feeders still at it when the run
+  // ends are stopped.
+  enum class FeedEnd { kClose, kHoldOpen, kRepeat };
+  FeedEnd feed_end = FeedEnd::kClose;
   // When > 0, the tool is killed by SIGALRM (status 142) once it has run
   // this many seconds, so a run that would hang fails instead.
   unsigned time_limit_seconds = 0;
@@ -110,5 +117,28 @@ RunResult RunToolActingInWrite(const RunOptions& options, size_t write_size,
 // is started, before anything is read from it.
 RunResult RunToolActingOnStart(const RunOptions& options,
                                const std::function<void(pid_t)>& act);
+
+// How a test breaks a run that is reading its list.
+enum class BreakBy {
+  kSignal,  // SIGINT, sent to the tool
+  // Ctrl-C typed on standard input, a pseudo-terminal that is the run's
+  // controlling terminal and on which nothing else is typed
+  kCtrlCOnTerminal,
+};
+
+struct BrokenRun {
+  RunResult result;
+  bool broken = false;  // the break was made
+  double seconds = 0;   // from the break to the end of the run
+};
+
+// Runs like RunTool (standard input as `by` says). Once the tool holds
+// `list` open (a descriptor of its own that leads where `list` does;
+// "/dev/stdin" stands for the run's standard input) and has had a tenth of
+// a second more to start reading it, the run is broken as `by` says, and
+// timed from there to its end. Holding the list means its start-up is done,
+// so the break meets the tool's own handler, wherever the tool then is.
+BrokenRun RunToolBrokenWhileReading(const RunOptions& options,
+                                    const std::string& list, BreakBy by);
 
 #endif  // DO_ZOZE_TESTS_TOOL_RUNNER_H_

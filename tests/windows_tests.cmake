@@ -12,6 +12,7 @@ add_executable(zoze_unit_tests
   ${zoze_portable_unit_tests}
   command_line_windows_test.cc
   file_io_windows_test.cc
+  keyboard_break_windows_test.cc
   memory_windows_test.cc
   program_resources_windows_test.cc
 )

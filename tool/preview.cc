@@ -18,6 +18,7 @@
 #include "tool/area_files.h"
 #include "tool/area_list_reader.h"
 #include "tool/code_page_choice.h"
+#include "tool/preview_invalid_lines.h"
 #include "tool/preview_report.h"
 #include "tool/run_start.h"
 #include "tool/run_state.h"
@@ -30,12 +31,6 @@ struct EntryResult {
   ShortString<20> tag;
   ShortString<50> old_description;
   ShortString<50> new_description;  // as it would be stored
-};
-
-// An invalid line as read.
-struct InvalidLine {
-  uint64_t number;
-  std::string text;
 };
 
 // What the preview knows of each list item, by position from 1: whether the
@@ -55,7 +50,6 @@ struct RecordWrite {
   uint8_t bytes[kAreaRecordSize];
 };
 
-std::vector<InvalidLine> g_invalid_lines;
 std::vector<ItemFacts> g_items;  // [position - 1]
 std::vector<EntryResult> g_entries;
 std::vector<RecordWrite> g_writes;
@@ -63,7 +57,7 @@ std::multimap<int64_t, size_t> g_write_at;  // offset -> index in g_writes
 
 void KeepInvalidLine(uint64_t number, const Str255& line) {
   PollBreak();
-  g_invalid_lines.push_back({number, std::string(line.view())});
+  TakeInvalidLine(number, line.view());
 }
 
 void KeepAreaLine(uint64_t number, uint16_t found) {
@@ -132,10 +126,12 @@ void CompareEntries() {
   }
 }
 
-// An item's tag and description, read in place with the lookup's rules:
-// ExtractWords(1, 1, item), the first word (with the item's trailing spaces
-// when no other word follows), and ItemDescription(item), everything from
-// the second word on.
+// An item's tag and description, read in place: the first word, and
+// ItemDescription(item), everything from the second word on. The tag is
+// shown without the spaces behind it even where the lookup's key, which is
+// ExtractWords(1, 1, item), keeps them: an item that the cut to 60 bytes
+// ends in the space behind its tag (a tag of 59 bytes) has no other word,
+// and the space is no part of the tag the list gave.
 struct ItemParts {
   std::string_view tag, text;
 };
@@ -145,8 +141,9 @@ ItemParts SplitItem(const Str255& item) {
   const size_t b1 = std::min(s.find_first_not_of(' '), s.size());
   const size_t e1 = std::min(s.find(' ', b1), s.size());
   const size_t b2 = std::min(s.find_first_not_of(' ', e1), s.size());
-  if (b2 == s.size()) return {s.substr(b1), {}};
-  return {s.substr(b1, e1 - b1), s.substr(b2)};
+  const std::string_view tag = s.substr(b1, e1 - b1);
+  if (b2 == s.size()) return {tag, {}};
+  return {tag, s.substr(b2)};
 }
 ItemParts SplitItem(const Str255&& item) = delete;
 
@@ -182,17 +179,29 @@ void WriteReport(bool tsv) {
   }
   if (tsv) return PutRest();
 
-  // Invalid lines and the items that never win together, in list order.
-  // Items are read in ascending positions, so each ListGet takes one step.
-  size_t v = 0;
+  // Invalid lines and the items that never win together, in list order;
+  // the invalid lines that were not kept are one line where the first of
+  // them would be. Items are read in ascending positions, so each ListGet
+  // takes one step.
+  KeptInvalidLineCursor cursor;
+  KeptInvalidLine invalid;
+  bool invalid_pending = NextKeptInvalidLine(cursor, invalid);
+  const uint64_t unkept_from = FirstUnkeptInvalidLine();
+  bool unkept_pending = unkept_from != 0;
   for (size_t k = 0; k <= g_items.size(); ++k) {
     const bool repeated = k < g_items.size() && g_items[k].first != k + 1;
     if (!repeated && k < g_items.size()) continue;
     const uint64_t line = k < g_items.size() ? g_items[k].line : UINT64_MAX;
-    for (; v < g_invalid_lines.size() && g_invalid_lines[v].number < line; ++v) {
-      AppendInvalidLine(g_lines, g_invalid_lines[v].number,
-                        g_invalid_lines[v].text);
+    for (; invalid_pending && invalid.number < line;
+         invalid_pending = NextKeptInvalidLine(cursor, invalid)) {
+      AppendInvalidLine(g_lines, invalid.number, invalid.text);
       Put();
+    }
+    if (unkept_pending && !invalid_pending && unkept_from < line) {
+      AppendUnkeptInvalidLines(g_lines, InvalidLineCount() - kShownInvalidLines,
+                               unkept_from);
+      Put();
+      unkept_pending = false;
     }
     if (!repeated) break;
     const Str255 stored = ListGet(static_cast<uint16_t>(k + 1));
@@ -209,7 +218,7 @@ void WriteReport(bool tsv) {
     Put();
     ++counts.list_only;
   }
-  counts.invalid = g_invalid_lines.size();
+  counts.invalid = InvalidLineCount();
   AppendCountsLine(g_lines, counts);
   PutRest();
 }

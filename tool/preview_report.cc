@@ -57,6 +57,15 @@ void AppendInvalidLine(std::string& out, uint64_t number,
   out += '\n';
 }
 
+void AppendUnkeptInvalidLines(std::string& out, uint64_t count,
+                              uint64_t first) {
+  out += "not shown: ";
+  AppendNumber(out, count);
+  out += " more invalid lines, from line ";
+  AppendNumber(out, first);
+  out += " on\n";
+}
+
 void AppendRepeatedLine(std::string& out, uint64_t number, uint64_t winner,
                         std::string_view tag, std::string_view description) {
   out += "repeated line ";

@@ -11,6 +11,7 @@
 //   absent TAG
 //   invalid line N: LINE                list lines that are skipped or lose,
 //   repeated line N (line M wins): TAG: DESC       in line order
+//   not shown: C more invalid lines, from line N on    past the first 65,535
 //   list-only TAG: DESC                 list areas no index entry has
 //   summary: C changed, S same, A absent, L list-only, I invalid lines
 //
@@ -38,6 +39,10 @@ void AppendEntryTsvLine(std::string& out, EntryStatus status,
                         std::string_view new_description);
 void AppendInvalidLine(std::string& out, uint64_t number,
                        std::string_view line);
+// The invalid lines past those shown: `count` of them, the first on line
+// `first`.
+void AppendUnkeptInvalidLines(std::string& out, uint64_t count,
+                              uint64_t first);
 void AppendRepeatedLine(std::string& out, uint64_t number, uint64_t winner,
                         std::string_view tag, std::string_view description);
 void AppendListOnlyLine(std::string& out, std::string_view tag,

@@ -1,0 +1,19 @@
+// The keyboard break: Ctrl-C (SIGINT on POSIX; Ctrl-C and Ctrl-Break on
+// Windows).
+//
+// The system's handler only raises a flag; the run ends where the tool looks
+// at it (PollBreak, console.h), so a record being written is always finished
+// first. Where the tool would otherwise never look, in a read that waits for
+// a pipe or a terminal that sends nothing, the break ends the wait: the read
+// returns early and its caller looks at the flag (file_io.h).
+#ifndef DO_ZOZE_PLATFORM_KEYBOARD_BREAK_H_
+#define DO_ZOZE_PLATFORM_KEYBOARD_BREAK_H_
+
+// Installs the handler; once, at the start of the run, on the thread that
+// does all the reading.
+void BreakStart();
+
+// Whether a break has come.
+bool BreakRaised();
+
+#endif  // DO_ZOZE_PLATFORM_KEYBOARD_BREAK_H_

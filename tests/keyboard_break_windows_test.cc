@@ -1,0 +1,61 @@
+// The break under a read that waits: on Windows the handler's thread
+// cancels the read of the main thread, and the run ends as at a console
+// call. A pipe that sends nothing stands for the list; the break comes as
+// it does from a console window, through the console's own control event.
+#include "platform/keyboard_break.h"
+
+#include <windows.h>
+
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <cstdlib>
+
+#include "platform/console.h"
+#include "platform/file_io.h"
+
+namespace {
+
+DWORD WINAPI RaiseBreak(void* delay) {
+  Sleep(static_cast<DWORD>(reinterpret_cast<uintptr_t>(delay)));
+  if (!GenerateConsoleCtrlEvent(CTRL_C_EVENT, 0))
+    std::fprintf(stderr, "no control event: %lu\n", GetLastError());
+  return 0;
+}
+
+// In the death test's process: the break `delay_ms` after the start, and a
+// read, after `read_after_ms`, of a pipe whose writer stays silent. Ends
+// with status 1 should the read ever come back.
+[[noreturn]] void ReadThePipeAndBreak(DWORD delay_ms, DWORD read_after_ms) {
+  const HANDLE err = GetStdHandle(STD_ERROR_HANDLE);
+  // A console of the process's own, so that the event reaches no other.
+  FreeConsole();
+  if (!AllocConsole()) std::fprintf(stderr, "no console: %lu\n", GetLastError());
+  ConsoleStart(reinterpret_cast<intptr_t>(err));
+  HANDLE read_end = nullptr, write_end = nullptr;
+  if (!CreatePipe(&read_end, &write_end, nullptr, 0)) std::exit(2);
+  HANDLE raiser = CreateThread(
+      nullptr, 0, RaiseBreak,
+      reinterpret_cast<void*>(static_cast<uintptr_t>(delay_ms)), 0, nullptr);
+  if (!raiser) std::exit(2);
+  if (read_after_ms > 0) {
+    WaitForSingleObject(raiser, INFINITE);
+    while (!BreakRaised()) Sleep(1);
+    Sleep(read_after_ms);
+  }
+  char buf[64];
+  FileReadSome(reinterpret_cast<intptr_t>(read_end), buf, sizeof buf, "pipe");
+  std::fprintf(stderr, "the read came back\n");
+  std::exit(1);
+}
+
+TEST(KeyboardBreakDeathTest, EndsTheReadOfAPipeThatSendsNothing) {
+  // The break while the read waits.
+  EXPECT_EXIT(ReadThePipeAndBreak(300, 0), testing::ExitedWithCode(255),
+              "^\\^C\r?\n$");
+  // The break before the read begins, its handler's first cancel long past.
+  EXPECT_EXIT(ReadThePipeAndBreak(0, 100), testing::ExitedWithCode(255),
+              "^\\^C\r?\n$");
+}
+
+}  // namespace
