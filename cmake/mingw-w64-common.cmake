@@ -32,7 +32,7 @@ set(CMAKE_EXE_LINKER_FLAGS_INIT "-static -static-libgcc -static-libstdc++")
 # a whole one. Debian keeps both loaders in /usr/lib/wine.
 #
 # The prefix lives in the build tree, made and stopped by the test run
-# itself (tests/wine_prefix.sh). WINEDEBUG=-all keeps Wine's own messages
+# itself (tests/cross/wine_prefix.sh). WINEDEBUG=-all keeps Wine's own messages
 # off the programs' standard error, and Wine converts arguments, the
 # environment and console text with the locale, so it must be UTF-8. Without
 # Wine the programs still build; only their tests cannot run.

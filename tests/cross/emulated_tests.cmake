@@ -1,0 +1,65 @@
+# The tests of a Linux build for another machine (arm64), run on this one
+# under qemu-user:
+# - the unit tests, built for the target and run through the emulator
+#   (CMAKE_CROSSCOMPILING_EMULATOR);
+# - the end-to-end tests, which are built here for the host as their own
+#   project and start the target's programs as a user does, with execve. So
+#   that the kernel runs those under qemu-user, a ctest fixture registers an
+#   interpreter for the target's ELF programs with binfmt_misc for the run
+#   and removes it afterwards (binfmt_interpreter.sh, as root). The entry
+#   gives a program the credentials of its own file, so a set-user-ID copy
+#   runs as it would on the target.
+
+if(NOT CMAKE_CROSSCOMPILING_EMULATOR)
+  message(STATUS "No qemu-user: the programs are built, not tested")
+  return()
+endif()
+
+gtest_discover_tests(zoze_unit_tests)
+
+include(ExternalProject)
+set(zoze_host_dir ${PROJECT_BINARY_DIR}/host-tests)
+set(zoze_host_targets zoze_e2e_tests zoze_qemu_interpreter)
+if(CMAKE_GENERATOR MATCHES "Make")
+  # Under the parent's make, sharing its jobs.
+  set(zoze_host_build $(MAKE) ${zoze_host_targets})
+else()
+  set(zoze_host_build ${CMAKE_COMMAND} --build <BINARY_DIR>
+                      --target ${zoze_host_targets})
+endif()
+ExternalProject_Add(zoze_host_tests
+  SOURCE_DIR ${PROJECT_SOURCE_DIR}
+  BINARY_DIR ${zoze_host_dir}
+  CMAKE_CACHE_ARGS
+    -DCMAKE_BUILD_TYPE:STRING=${CMAKE_BUILD_TYPE}
+    -DDO_ZOZE_WERROR:BOOL=${DO_ZOZE_WERROR}
+    -DDO_ZOZE_TOOL_BUILD_DIR:PATH=${PROJECT_BINARY_DIR}
+    -DDO_ZOZE_TOOL_SYSTEM:STRING=qemu
+    -DDO_ZOZE_TOOL_LAUNCHER:STRING=${CMAKE_CROSSCOMPILING_EMULATOR}
+  BUILD_COMMAND ${zoze_host_build}
+  INSTALL_COMMAND ""
+  BUILD_ALWAYS ON
+)
+# The host's programs wait for the target's: the tests run those.
+add_dependencies(zoze_host_tests do_zoze do_zoze_preview)
+
+# One entry per build tree, so that two trees can be tested at once.
+string(MD5 zoze_tree_hash ${PROJECT_BINARY_DIR})
+string(SUBSTRING ${zoze_tree_hash} 0 8 zoze_tree_hash)
+set(zoze_binfmt_entry do_zoze-${CMAKE_SYSTEM_PROCESSOR}-${zoze_tree_hash})
+add_test(NAME binfmt.start
+  COMMAND sh ${CMAKE_CURRENT_SOURCE_DIR}/cross/binfmt_interpreter.sh start
+          ${zoze_binfmt_entry} ${zoze_host_dir}/tests/zoze_qemu_interpreter
+          $<TARGET_FILE:do_zoze_preview>)
+add_test(NAME binfmt.stop
+  COMMAND sh ${CMAKE_CURRENT_SOURCE_DIR}/cross/binfmt_interpreter.sh stop
+          ${zoze_binfmt_entry})
+set_tests_properties(binfmt.start PROPERTIES FIXTURES_SETUP binfmt)
+set_tests_properties(binfmt.stop PROPERTIES FIXTURES_CLEANUP binfmt)
+
+add_executable(zoze_host_e2e_tests IMPORTED)
+set_target_properties(zoze_host_e2e_tests PROPERTIES
+  IMPORTED_LOCATION ${zoze_host_dir}/tests/zoze_e2e_tests
+  CROSSCOMPILING_EMULATOR "")
+gtest_discover_tests(zoze_host_e2e_tests DISCOVERY_MODE PRE_TEST
+  PROPERTIES FIXTURES_REQUIRED binfmt TIMEOUT 120)

@@ -1,0 +1,84 @@
+# The tests of the Windows build, run on Linux under Wine:
+# - the unit tests of the portable modules and of the Windows platform
+#   code, built for Windows and run through the emulator (Wine);
+# - the end-to-end tests, which are Linux programs: they are built here for
+#   the host, as their own project, and run do_zoze.exe through Wine;
+# - a check that each program imports only functions of Windows' own DLLs
+#   that Windows 7 has.
+# A ctest fixture starts Wine's prefix in the build tree before them and
+# stops its server after them.
+
+add_executable(zoze_unit_tests
+  ${zoze_portable_unit_tests}
+  unit/command_line_windows_test.cc
+  unit/file_io_windows_test.cc
+  unit/keyboard_break_windows_test.cc
+  unit/memory_windows_test.cc
+  unit/program_resources_windows_test.cc
+)
+target_link_libraries(zoze_unit_tests PRIVATE zoze_tool zoze_test_files
+                      GTest::gtest_main version)
+# The resources test reads the programs themselves.
+target_compile_definitions(zoze_unit_tests PRIVATE
+  DO_ZOZE_TOOL_EXE="$<TARGET_FILE:do_zoze>"
+  DO_ZOZE_PREVIEW_EXE="$<TARGET_FILE:do_zoze_preview>"
+  DO_ZOZE_VERSION="${PROJECT_VERSION}")
+add_dependencies(zoze_unit_tests do_zoze do_zoze_preview)
+
+foreach(program do_zoze do_zoze_preview)
+  add_test(NAME imports.${program}
+    COMMAND ${CMAKE_COMMAND} -D OBJDUMP=${CMAKE_OBJDUMP}
+            -D PROGRAM=$<TARGET_FILE:${program}>
+            -D ALLOWED=${CMAKE_CURRENT_SOURCE_DIR}/checks/windows7_imports.txt
+            -P ${CMAKE_CURRENT_SOURCE_DIR}/checks/windows_imports.cmake)
+endforeach()
+
+if(NOT DO_ZOZE_WINE)
+  message(STATUS "No Wine: the Windows programs are built, not tested")
+  return()
+endif()
+# A launcher script such as Debian's /usr/bin/wine (kept in the cache of a
+# build tree made before the toolchain files chose a loader) may start the
+# loader of the other word size, through which no break reaches the program.
+file(READ ${DO_ZOZE_WINE} zoze_wine_start LIMIT 2 HEX)
+if(zoze_wine_start STREQUAL "2321")  # "#!"
+  message(WARNING "DO_ZOZE_WINE is ${DO_ZOZE_WINE}, a script that may start "
+          "the Wine loader of the other word size, and the break tests then "
+          "fail: configure with --fresh, or name the loader, e.g. "
+          "-DDO_ZOZE_WINE=/usr/lib/wine/wine64 for the 64-bit build")
+endif()
+
+add_test(NAME wine.start
+  COMMAND ${CMAKE_COMMAND} -E env ${DO_ZOZE_WINE_ENV}
+          sh ${CMAKE_CURRENT_SOURCE_DIR}/cross/wine_prefix.sh start ${DO_ZOZE_WINE})
+add_test(NAME wine.stop
+  COMMAND ${CMAKE_COMMAND} -E env ${DO_ZOZE_WINE_ENV}
+          sh ${CMAKE_CURRENT_SOURCE_DIR}/cross/wine_prefix.sh stop ${DO_ZOZE_WINE})
+set_tests_properties(wine.start PROPERTIES FIXTURES_SETUP wine TIMEOUT 300)
+set_tests_properties(wine.stop PROPERTIES FIXTURES_CLEANUP wine)
+
+# Listed from the sources, so that listing them needs no Wine at all.
+gtest_add_tests(TARGET zoze_unit_tests TEST_LIST zoze_unit_test_list)
+set_tests_properties(${zoze_unit_test_list} PROPERTIES FIXTURES_REQUIRED wine)
+
+include(ExternalProject)
+set(zoze_host_dir ${PROJECT_BINARY_DIR}/host-tests)
+ExternalProject_Add(zoze_host_tests
+  SOURCE_DIR ${PROJECT_SOURCE_DIR}
+  BINARY_DIR ${zoze_host_dir}
+  CMAKE_CACHE_ARGS
+    -DCMAKE_BUILD_TYPE:STRING=${CMAKE_BUILD_TYPE}
+    -DDO_ZOZE_WERROR:BOOL=${DO_ZOZE_WERROR}
+    -DDO_ZOZE_TOOL_BUILD_DIR:PATH=${PROJECT_BINARY_DIR}
+    -DDO_ZOZE_TOOL_SYSTEM:STRING=windows
+    -DDO_ZOZE_TOOL_LAUNCHER:STRING=${CMAKE_CROSSCOMPILING_EMULATOR}
+  BUILD_COMMAND ${CMAKE_COMMAND} --build <BINARY_DIR> --target zoze_e2e_tests
+  INSTALL_COMMAND ""
+  BUILD_ALWAYS ON
+)
+add_executable(zoze_host_e2e_tests IMPORTED)
+set_target_properties(zoze_host_e2e_tests PROPERTIES
+  IMPORTED_LOCATION ${zoze_host_dir}/tests/zoze_e2e_tests
+  CROSSCOMPILING_EMULATOR "")
+gtest_discover_tests(zoze_host_e2e_tests DISCOVERY_MODE PRE_TEST
+  PROPERTIES FIXTURES_REQUIRED wine TIMEOUT 120)

@@ -1,0 +1,203 @@
+#include <signal.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "tests/support/area_fixtures.h"
+#include "tests/support/tool_runner.h"
+#include "tests/support/tool_system.h"
+
+namespace {
+
+constexpr int kEntries = 2000;
+constexpr int kEvery = 7;  // every 7th area is in the list
+
+std::string Tag(int i) {
+  char buf[16];
+  std::snprintf(buf, sizeof buf, "T%04d", i);
+  return buf;
+}
+
+std::string NewDescription(int i) { return "New description " + std::to_string(i); }
+
+// A full index whose every 7th tag is in a list padded with `filler` lines
+// that match nothing.
+void BuildBusyHome(Home& home, const std::string& lead, int filler) {
+  std::vector<Area> areas;
+  for (int i = 1; i <= kEntries; ++i)
+    areas.push_back({Tag(i), "Old description of area " + std::to_string(i)});
+  std::string list = lead;
+  for (int i = 1; i <= filler; ++i)
+    list += ListLine("X" + std::to_string(i), "matches no area");
+  for (int i = kEvery; i <= kEntries; i += kEvery)
+    list += ListLine(Tag(i), NewDescription(i));
+  BuildHome(home, areas, list);
+}
+
+void Interrupt(pid_t pid) { ASSERT_EQ(kill(pid, SIGINT), 0); }
+
+// The console of a broken run: whole console calls of the full run up to
+// some point, then the break's own "^C" CR LF.
+void ExpectBrokenStream(const std::string& err, const std::string& full) {
+  const std::string kBreak = "^C\r\n";
+  ASSERT_GE(err.size(), kBreak.size());
+  EXPECT_EQ(err.substr(err.size() - kBreak.size()), kBreak);
+  std::string before = err.substr(0, err.size() - kBreak.size());
+  EXPECT_LT(before.size(), full.size());
+  EXPECT_EQ(before, full.substr(0, before.size()));
+}
+
+// Ctrl-C in the middle of the update pass: the run stops at its next console
+// output, and every record is either untouched or fully rewritten.
+TEST(Break, DuringTheUpdatePass) {
+  Home home;
+  BuildBusyHome(home, "", 30000);
+  // Entries up to 299 are done when the tool shows the 300th tag.
+  RunResult r = RunToolActingAt(OptionsFor(home), Tag(300), Interrupt);
+  EXPECT_EQ(r.status, 255);
+  EXPECT_EQ(r.out, "");
+  std::string full = ConsoleUpTo(home, "");
+  for (int i = 1; i <= kEntries; ++i)
+    full += i % kEvery ? ProgressNotFound(Tag(i))
+                       : ProgressFound(Tag(i), NewDescription(i));
+  ExpectBrokenStream(r.err, full);
+  EXPECT_EQ(ReadFileBytes(home.kvx()), home.index);
+
+  // The last area the console shows is where the pass stopped.
+  int last = 0;
+  for (int i = kEntries; i >= 1 && !last; --i)
+    if (r.err.find(Tag(i)) != std::string::npos) last = i;
+  EXPECT_GE(last, 300);
+  EXPECT_LT(last, kEntries);
+
+  const std::string kv = ReadFileBytes(home.kv());
+  ASSERT_EQ(kv.size(), home.records.size());
+  int rewritten = 0;
+  for (int i = 1; i <= kEntries; ++i) {
+    SCOPED_TRACE(Tag(i));
+    const std::string before = OldRecord(home, i - 1);
+    const std::string after = kv.substr((i - 1) * 724, 724);
+    bool changed = after != before;
+    if (changed) {
+      ++rewritten;
+      EXPECT_EQ(i % kEvery, 0);
+      EXPECT_EQ(after, WithDescription(before, NewDescription(i)));
+    }
+    // Before the area shown last every found area was written; behind it
+    // none was. The last one may go either way.
+    if (i % kEvery == 0 && i < last) {
+      EXPECT_TRUE(changed);
+    }
+    if (i > last) {
+      EXPECT_FALSE(changed);
+    }
+  }
+  EXPECT_GE(rewritten, 299 / kEvery);
+}
+
+// Ctrl-C while the list is still being read: the run ends before any record
+// is written.
+TEST(Break, BeforeAnythingIsWritten) {
+  Home home;
+  // Thousands of invalid lines keep the console busy long before the pass.
+  std::string invalid;
+  for (int i = 0; i < 3000; ++i)
+    invalid += "not-an-area-line-" + std::to_string(i) + "\r\n";
+  BuildBusyHome(home, invalid, 0);
+  RunResult r = RunToolActingAt(OptionsFor(home), "DO_ZOZE v1.1", Interrupt);
+  EXPECT_EQ(r.status, 255);
+  EXPECT_EQ(r.out, "");
+  std::string full = PlainBanner(HomeDirShown(home)) + ReadingLine();
+  for (int i = 0; i < 3000; ++i)
+    full += "\r! Invalid line: not-an-area-line-" + std::to_string(i) + "\r\n";
+  ExpectBrokenStream(r.err, full);
+  EXPECT_EQ(ReadFileBytes(home.kvx()), home.index);
+  EXPECT_EQ(ReadFileBytes(home.kv()), home.records);
+}
+
+std::string Repeated(const std::string& text, int times) {
+  std::string out;
+  for (int i = 0; i < times; ++i) out += text;
+  return out;
+}
+
+// Ctrl-C ends the run at once where no console call comes: while the list
+// waits, and while it goes on for ever without a line to show. Each list is
+// one the run would read or wait for without end; the break comes once the
+// run has it open. Both programs end with "^C" CR LF alone behind what they
+// had written, status 255, and both area files as they were.
+TEST(Break, EndsTheRunWhileTheListWaitsOrNeverEnds) {
+  struct Case {
+    const char* name;
+    std::function<void(Home&, RunOptions&)> give;
+    std::string list;   // what the run holds open: a path, or "/dev/stdin"
+    std::string shown;  // the list's name on do_zoze's status line
+    BreakBy by;
+    bool fifo_or_stdin;  // Needs::kFifo
+  } cases[] = {
+      {"a FIFO whose writer sends nothing",
+       [](Home& home, RunOptions& o) {
+         ASSERT_EQ(unlink(home.list().c_str()), 0);
+         ASSERT_EQ(mkfifo(home.list().c_str(), 0600), 0);
+         o.fifo_feeds[home.list()] = "";
+         o.feed_end = RunOptions::FeedEnd::kHoldOpen;
+       },
+       "", "FILEBONE.NA", BreakBy::kSignal, true},
+      {"/dev/zero, one line that never ends",
+       [](Home&, RunOptions& o) { o.args = {"/dev/zero"}; }, "/dev/zero",
+       "/DEV/ZERO", BreakBy::kSignal, false},
+      {"comment lines from a pipe, without end",
+       [](Home&, RunOptions& o) {
+         o.args = {"/dev/stdin"};
+         o.stdin_bytes = Repeated("% a comment\r\n", 1000);
+         o.feed_end = RunOptions::FeedEnd::kRepeat;
+       },
+       "/dev/stdin", "/DEV/STDIN", BreakBy::kSignal, true},
+      {"blank lines from a pipe, without end",
+       [](Home&, RunOptions& o) {
+         o.args = {"/dev/stdin"};
+         o.stdin_bytes = Repeated("\r\n    \n\r", 1000);
+         o.feed_end = RunOptions::FeedEnd::kRepeat;
+       },
+       "/dev/stdin", "/DEV/STDIN", BreakBy::kSignal, true},
+      {"a terminal that sends nothing, Ctrl-C typed on it",
+       [](Home&, RunOptions& o) { o.args = {"/dev/stdin"}; }, "/dev/stdin",
+       "/DEV/STDIN", BreakBy::kCtrlCOnTerminal, true},
+  };
+  for (const Case& c : cases) {
+    for (const bool preview : {false, true}) {
+      SCOPED_TRACE(std::string(c.name) + (preview ? ", preview" : ", do_zoze"));
+      if (c.fifo_or_stdin && Unsupported(Needs::kFifo)) continue;
+      Home home;
+      BuildHome(home, {{"AREA", "Old description"}},
+                ListLine("AREA", "New description"));
+      RunOptions o = OptionsFor(home);
+      if (preview) o.binary = PreviewPath();
+      o.time_limit_seconds = 20;  // a run the break misses fails, not hangs
+      c.give(home, o);
+      const BrokenRun b = RunToolBrokenWhileReading(
+          o, c.list.empty() ? home.list() : c.list, c.by);
+      ASSERT_TRUE(b.broken) << "the run never held its list";
+      EXPECT_EQ(b.result.status, 255);
+      EXPECT_EQ(b.result.out, "");
+      EXPECT_EQ(b.result.err,
+                (preview ? "" : PlainBanner(HomeDirShown(home)) +
+                                    ReadingLine(c.shown)) +
+                    "^C\r\n");
+      EXPECT_LT(b.seconds, 1.0);
+      RecordProperty(std::string(c.name) + (preview ? ", preview" : "") +
+                         ", microseconds",
+                     static_cast<int>(b.seconds * 1e6));
+      EXPECT_EQ(ReadFileBytes(home.kvx()), home.index);
+      EXPECT_EQ(ReadFileBytes(home.kv()), home.records);
+    }
+  }
+}
+
+}  // namespace

@@ -1,0 +1,522 @@
+// Runs that end through the error report: a full disk, a failed flush,
+// records that cannot be reached, a console that has gone away, too little
+// memory. Every one must leave the area files as a completed part of the
+// run left them: the records rewritten before the fault whole, all others
+// untouched, the index as it was.
+#include <errno.h>
+#include <fcntl.h>
+#include <gtest/gtest.h>
+#include <string.h>
+#include <sys/mount.h>
+#include <sys/statvfs.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cstdint>
+#include <cstdio>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "tests/support/area_fixtures.h"
+#include "tests/support/tool_runner.h"
+#include "tests/support/tool_system.h"
+
+namespace {
+
+// The error report's line for `code` at `location`.
+std::string Report(int code, const std::string& location) {
+  char digits[8];
+  snprintf(digits, sizeof digits, "%03d", code);
+  return "Error " + std::string(digits) + " at " + location + ".\r\n";
+}
+
+// A tmpfs of `pages` pages mounted over `dir` for as long as the value
+// lives. Mounting needs root and a system that lets it mount: `why_not`
+// says what stopped it when `mounted` is false.
+struct SmallTmpfs {
+  SmallTmpfs(const std::string& dir, size_t pages) : path(dir) {
+    if (geteuid() != 0) {
+      why_not = "mounting a tmpfs needs root";
+      return;
+    }
+    const std::string size = "size=" + std::to_string(pages * PageSize());
+    if (mount("tmpfs", path.c_str(), "tmpfs", MS_NOSUID | MS_NODEV,
+              size.c_str()) != 0) {
+      why_not = std::string("cannot mount a tmpfs here: ") + strerror(errno);
+      return;
+    }
+    mounted = true;
+  }
+  ~SmallTmpfs() {
+    if (mounted) umount2(path.c_str(), MNT_DETACH);
+  }
+  SmallTmpfs(const SmallTmpfs&) = delete;
+  SmallTmpfs& operator=(const SmallTmpfs&) = delete;
+
+  static size_t PageSize() {
+    return static_cast<size_t>(sysconf(_SC_PAGESIZE));
+  }
+  // Pages that a file can still get.
+  int64_t FreePages() const {
+    struct statvfs st;
+    if (statvfs(path.c_str(), &st) != 0) return -1;
+    return static_cast<int64_t>(st.f_bavail * st.f_frsize / PageSize());
+  }
+  // Fills the file system with one file until not a page is left, then gives
+  // back `keep` pages of it. True when exactly `keep` pages are then free.
+  bool FillLeaving(size_t keep) {
+    int fd = open((path + "/filler").c_str(), O_WRONLY | O_CREAT, 0600);
+    if (fd < 0) return false;
+    const std::string page(PageSize(), 'f');
+    size_t pages = 0;
+    while (write(fd, page.data(), page.size()) ==
+           static_cast<ssize_t>(page.size()))
+      ++pages;
+    bool full = errno == ENOSPC && pages >= keep;
+    bool cut = full && ftruncate(fd, static_cast<off_t>((pages - keep) *
+                                                        page.size())) == 0;
+    close(fd);
+    return cut && FreePages() == static_cast<int64_t>(keep);
+  }
+
+  std::string path;
+  bool mounted = false;
+  std::string why_not;
+};
+
+// A full disk where users meet it: a sparse AREAFILE.KV, all holes, on a
+// tmpfs with room for two more pages. Each record lies in a page of its
+// own, and writing one into a hole takes a page, so the first two rewrites
+// find room and the third is error 101. Reading a hole takes none, so the
+// areas that are only read, and a whole run with nothing to write, still
+// pass on the full file system.
+TEST(Fault, FullFileSystemIsError101AtTheFirstWriteThatFindsNoRoom) {
+  Home home;
+  SmallTmpfs fs(home.dir.path, 64);
+  if (!fs.mounted) GTEST_SKIP() << fs.why_not;
+  const size_t page = SmallTmpfs::PageSize();
+  const std::vector<std::string> tags = {"FIRST", "SKIPPED", "SECOND",
+                                         "NO.ROOM", "NEVER"};
+  for (size_t k = 0; k < tags.size(); ++k)
+    home.index += IndexEntryBytes(tags[k], static_cast<int32_t>(k * page));
+  WriteFileBytes(home.kvx(), home.index);
+  WriteFileBytes(home.list(), ListLine("FIRST", "First new") +
+                                  ListLine("SECOND", "Second new") +
+                                  ListLine("NO.ROOM", "Finds no room") +
+                                  ListLine("NEVER", "Never reached"));
+  WriteFileBytes(home.dir / "NOTHING.NA", ListLine("ELSEWHERE", "Not here"));
+  WriteFileBytes(home.kv(), "");
+  ASSERT_EQ(truncate(home.kv().c_str(), static_cast<off_t>(tags.size() * page)),
+            0);
+  ASSERT_TRUE(fs.FillLeaving(2));
+
+  RunResult r = RunTool(OptionsFor(home));
+  EXPECT_EQ(r.status, 101);
+  EXPECT_EQ(r.out, "Error 101 at write AREAFILE.KV.\r\n");
+  EXPECT_EQ(r.err, ConsoleUpTo(home, ProgressFound("FIRST", "First new") +
+                                         ProgressNotFound("SKIPPED") +
+                                         ProgressFound("SECOND", "Second new") +
+                                         "NO.ROOM -> Finds no room"));
+  EXPECT_EQ(ReadFileBytes(home.kvx()), home.index);
+  std::string kv(tags.size() * page, '\0');
+  const std::string hole(724, '\0');
+  kv.replace(0, 724, WithDescription(hole, "First new"));
+  kv.replace(2 * page, 724, WithDescription(hole, "Second new"));
+  EXPECT_TRUE(ReadFileBytes(home.kv()) == kv);
+  EXPECT_EQ(fs.FreePages(), 0);
+
+  // Nothing to write: every record is read, none written, and the run ends
+  // with its summary.
+  RunOptions o = OptionsFor(home);
+  o.args = {"NOTHING.NA"};
+  r = RunTool(o);
+  EXPECT_EQ(r.status, 0);
+  EXPECT_EQ(r.out, "");
+  std::string progress;
+  for (const std::string& tag : tags) progress += ProgressNotFound(tag);
+  EXPECT_EQ(r.err, ConsoleUpTo(home, progress, "NOTHING.NA") + SummaryLine(0));
+  EXPECT_EQ(ReadFileBytes(home.kvx()), home.index);
+  EXPECT_TRUE(ReadFileBytes(home.kv()) == kv);
+}
+
+// The summary counts only what has reached the storage: a run that rewrote
+// records flushes AREAFILE.KV first, and a flush that fails ends the run
+// with the numbers of a failed write in place of the summary. A run that
+// rewrote nothing has nothing to flush.
+TEST(Fault, FailedFlushEndsTheRunInPlaceOfTheSummary) {
+  if (!CanFailFdatasync())
+    GTEST_SKIP() << "no seccomp filter to make fdatasync fail";
+  for (int err : {ENOSPC, EDQUOT, EIO}) {
+    SCOPED_TRACE(err);
+    const int status = FailedSyncNumber(err);
+    Home home;
+    BuildHome(home,
+              {{"FIRST", "old 1"}, {"SKIPPED", "old 2"}, {"LAST", "old 3"}},
+              ListLine("FIRST", "New first") + ListLine("LAST", "New last"));
+    RunOptions o = OptionsFor(home);
+    o.fdatasync_errno = err;
+    RunResult r = RunTool(o);
+    EXPECT_EQ(r.status, status);
+    EXPECT_EQ(r.out, Report(status, "flush AREAFILE.KV"));
+    EXPECT_EQ(r.err, ConsoleUpTo(home, ProgressFound("FIRST", "New first") +
+                                           ProgressNotFound("SKIPPED") +
+                                           ProgressFound("LAST", "New last")));
+    EXPECT_EQ(ReadFileBytes(home.kvx()), home.index);
+    EXPECT_EQ(ReadFileBytes(home.kv()),
+              WithDescription(OldRecord(home, 0), "New first") +
+                  OldRecord(home, 1) +
+                  WithDescription(OldRecord(home, 2), "New last"));
+  }
+
+  Home home;
+  BuildHome(home, {{"FIRST", "old 1"}}, ListLine("ELSEWHERE", "Not here"));
+  RunOptions o = OptionsFor(home);
+  o.fdatasync_errno = EIO;
+  RunResult r = RunTool(o);
+  EXPECT_EQ(r.status, 0);
+  EXPECT_EQ(r.out, "");
+  EXPECT_EQ(r.err, ConsoleUpTo(home, ProgressNotFound("FIRST")) +
+                       SummaryLine(0));
+  EXPECT_EQ(ReadFileBytes(home.kvx()), home.index);
+  EXPECT_EQ(ReadFileBytes(home.kv()), home.records);
+}
+
+// A file-size limit (ulimit -f) below the end of a record that is to be
+// rewritten ends the run with error 101 before a byte of that record is
+// written: the limit can neither tear the record nor kill the run with
+// SIGXFSZ. The records before it are rewritten as usual, up to a record
+// that ends at the limit exactly.
+TEST(Fault, FileSizeLimitEndsTheRunBeforeTheRecordItWouldTear) {
+  if (const char* why = Unsupported(Needs::kFileSizeLimit)) GTEST_SKIP() << why;
+  const struct Case {
+    rlim_t limit;
+    size_t rewritten;  // records before the one refused
+  } cases[] = {{724 + 30, 1}, {2 * 724, 2}};
+  const std::vector<std::string> tags = {"FIRST", "SECOND", "THIRD"};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.limit);
+    Home home;
+    std::string list;
+    for (const std::string& tag : tags) list += ListLine(tag, "New " + tag);
+    BuildHome(home,
+              {{tags[0], "old 1"}, {tags[1], "old 2"}, {tags[2], "old 3"}},
+              list);
+    RunOptions o = OptionsFor(home);
+    o.file_size_limit = c.limit;
+    RunResult r = RunTool(o);
+    EXPECT_EQ(r.status, 101);
+    EXPECT_EQ(r.out, "Error 101 at write AREAFILE.KV.\r\n");
+    std::string progress, kv;
+    for (size_t k = 0; k < c.rewritten; ++k) {
+      progress += ProgressFound(tags[k], "New " + tags[k]);
+      kv += WithDescription(OldRecord(home, k), "New " + tags[k]);
+    }
+    const std::string& refused = tags[c.rewritten];
+    EXPECT_EQ(r.err,
+              ConsoleUpTo(home, progress + refused + " -> New " + refused));
+    EXPECT_EQ(ReadFileBytes(home.kvx()), home.index);
+    EXPECT_EQ(ReadFileBytes(home.kv()), kv + home.records.substr(kv.size()));
+  }
+}
+
+// Another program makes AREAFILE.KV shorter, into the record that the run
+// has just read, while the run shows the record's new description: the
+// record is not written (it would land past the new end, leaving a hole),
+// the run ends with error 101, and the file keeps the length the other
+// program gave it.
+//
+// The run is stopped in that console write by a full standard error: a
+// pipe of one page, unread, and invalid list lines that make the console
+// text before the write end just short of the page's end.
+TEST(Fault, RecordFileMadeShorterMeanwhileIsNeverWrittenPastItsEnd) {
+  const size_t page = OnePagePipeSize();
+  const std::string found = " -> Cut short meanwhile";
+  Home home;
+  BuildHome(home,
+            {{"FIRST", "old 1"}, {"SKIPPED", "old 2"}, {"CUT", "old 3"},
+             {"BEYOND", "old 4"}},
+            "");
+  const std::string before_padding =
+      PlainBanner(HomeDirShown(home)) + ReadingLine() + UpdatingLine() +
+      ProgressFound("FIRST", "New first") + ProgressNotFound("SKIPPED") + "CUT";
+  // The write of `found` must be the first that does not fit.
+  const size_t target = page - found.size() / 2;
+  ASSERT_GE(target, before_padding.size() + 20);
+  size_t need = target - before_padding.size();
+  std::string list, invalid_lines;
+  while (need > 0) {  // each line shows as CR, "! Invalid line: ", it, CR LF
+    size_t shown = std::min<size_t>(need, 19 + 200);
+    if (need - shown > 0 && need - shown < 20) shown = need - 20;
+    const std::string word(shown - 19, 'x');
+    list += word + "\r\n";
+    invalid_lines += "\r! Invalid line: " + word + "\r\n";
+    need -= shown;
+  }
+  list += ListLine("FIRST", "New first") + ListLine("CUT", found.substr(4)) +
+          ListLine("BEYOND", "Never written");
+  WriteFileBytes(home.list(), list);
+  const std::string console = PlainBanner(HomeDirShown(home)) + ReadingLine() +
+                              invalid_lines + UpdatingLine() +
+                              ProgressFound("FIRST", "New first") +
+                              ProgressNotFound("SKIPPED") + "CUT";
+  ASSERT_EQ(console.size(), target);
+
+  const off_t cut = 2 * 724 + 300;  // into CUT's record
+  bool cut_made = false;
+  RunOptions o = OptionsFor(home);
+  o.time_limit_seconds = 60;
+  RunResult r = RunToolActingInWrite(o, found.size(), [&](pid_t) {
+    cut_made = truncate(home.kv().c_str(), cut) == 0;
+  });
+  ASSERT_TRUE(cut_made) << "the run never waited in the write of " << found;
+  EXPECT_EQ(r.status, 101);
+  EXPECT_EQ(r.out, "Error 101 at write AREAFILE.KV.\r\n");
+  EXPECT_EQ(r.err, console + found);
+  EXPECT_EQ(ReadFileBytes(home.kvx()), home.index);
+  EXPECT_EQ(ReadFileBytes(home.kv()),
+            (WithDescription(OldRecord(home, 0), "New first") +
+             home.records.substr(724))
+                .substr(0, static_cast<size_t>(cut)));
+}
+
+// An entry in the middle of the index whose record cannot be reached ends the
+// run there: the rewrites before it stay, the entries behind it are never
+// touched, and no summary is printed.
+TEST(Fault, UnreachableRecordInTheMiddleOfTheIndex) {
+  const int32_t records_size = 4 * 724;
+  const struct Case {
+    int32_t offset;
+    int status;
+    const char* report;
+  } cases[] = {
+      {records_size - 700, 100, "Error 100 at read AREAFILE.KV.\r\n"},
+      {-1, ErrorNumber(SystemError::kNegativeSeek), nullptr},
+      {INT32_MIN, ErrorNumber(SystemError::kNegativeSeek), nullptr},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.offset);
+    Home home;
+    BuildHome(home,
+              {{"FIRST", "old 1"}, {"SECOND", "old 2"}, {"BROKEN", "old 3"},
+               {"FOURTH", "old 4"}},
+              ListLine("FIRST", "New first") +
+                  ListLine("BROKEN", "Never written") +
+                  ListLine("FOURTH", "Never written either"));
+    home.index.replace(2 * 26, 26, IndexEntryBytes("BROKEN", c.offset));
+    WriteFileBytes(home.kvx(), home.index);
+
+    RunResult r = RunTool(OptionsFor(home));
+    EXPECT_EQ(r.status, c.status);
+    EXPECT_EQ(r.out, c.report ? c.report : Report(c.status, "seek AREAFILE.KV"));
+    EXPECT_EQ(r.err, ConsoleUpTo(home, ProgressFound("FIRST", "New first") +
+                                           ProgressNotFound("SECOND") +
+                                           "BROKEN"));
+    EXPECT_EQ(ReadFileBytes(home.kvx()), home.index);
+    EXPECT_EQ(ReadFileBytes(home.kv()),
+              WithDescription(OldRecord(home, 0), "New first") +
+                  home.records.substr(724));
+  }
+}
+
+TEST(Fault, ConsoleClosedBeforeTheFirstLine) {
+  Home home;
+  BuildHome(home, {{"AREA", "old"}}, ListLine("AREA", "New description"));
+  RunOptions o = OptionsFor(home);
+  o.close_stderr_reader = true;
+  RunResult r = RunTool(o);
+  EXPECT_EQ(r.status, ErrorNumber(SystemError::kClosedPipe));
+  EXPECT_EQ(r.out, Report(r.status, "console write"));
+  EXPECT_EQ(ReadFileBytes(home.kvx()), home.index);
+  EXPECT_EQ(ReadFileBytes(home.kv()), home.records);
+}
+
+// Started without standard input and output, the tool must not let the
+// area files take those descriptor numbers: the error report for a record
+// it cannot reach would otherwise be written into AREAFILE.KV.
+TEST(Fault, ClosedStandardDescriptorsAreNeverTheAreaFiles) {
+  Home home;
+  BuildHome(home, {{"AREA", "old"}}, ListLine("AREA", "New description"));
+  home.index = IndexEntryBytes("AREA", 5000);
+  WriteFileBytes(home.kvx(), home.index);
+  RunOptions o = OptionsFor(home);
+  o.closed_fds = {0, 1};
+  RunResult r = RunTool(o);
+  EXPECT_EQ(r.status, 100);
+  EXPECT_EQ(r.out, "");
+  EXPECT_EQ(ReadFileBytes(home.kvx()), home.index);
+  EXPECT_EQ(ReadFileBytes(home.kv()), home.records);
+
+  // Without standard error the first console line fails as on any closed
+  // descriptor, before a file is opened.
+  o.closed_fds = {2};
+  r = RunTool(o);
+  EXPECT_EQ(r.status, ErrorNumber(SystemError::kClosedHandle));
+  EXPECT_EQ(r.out, Report(r.status, "console write"));
+  EXPECT_EQ(ReadFileBytes(home.kv()), home.records);
+}
+
+TEST(Fault, ConsoleClosedInMidRunLeavesNoRecordHalfWritten) {
+  // 2,000 listed areas write far more progress text than a pipe holds, so
+  // the run is still in its pass when the reader goes away after a few KiB.
+  std::vector<Area> areas;
+  std::vector<std::string> stored;  // each area's new description
+  std::string list;
+  for (int i = 0; i < 2000; ++i) {
+    std::string tag = "AREA" + std::to_string(1000 + i);
+    std::string text = "New description number " + std::to_string(i) +
+                       ", long enough to fill the field";
+    areas.push_back({tag, "The old description of " + tag});
+    stored.push_back(text.substr(0, 50));
+    list += ListLine(tag, text);
+  }
+  Home home;
+  BuildHome(home, areas, list);
+  RunOptions o = OptionsFor(home);
+  o.close_stderr_after = 4096;
+  RunResult r = RunTool(o);
+  EXPECT_EQ(r.status, ErrorNumber(SystemError::kClosedPipe));
+  EXPECT_EQ(r.out, Report(r.status, "console write"));
+  EXPECT_TRUE(ReadFileBytes(home.kvx()) == home.index);
+
+  // Records are rewritten in index order, each whole: a prefix of them is
+  // new, the rest as it was.
+  const std::string kv = ReadFileBytes(home.kv());
+  ASSERT_EQ(kv.size(), home.records.size());
+  size_t rewritten = 0;
+  while (rewritten < areas.size() &&
+         kv.compare(rewritten * 724, 724, OldRecord(home, rewritten)) != 0)
+    ++rewritten;
+  EXPECT_GT(rewritten, 0u);
+  EXPECT_LT(rewritten, areas.size());
+  for (size_t k = 0; k < areas.size(); ++k) {
+    std::string expected = k < rewritten
+                               ? WithDescription(OldRecord(home, k), stored[k])
+                               : OldRecord(home, k);
+    ASSERT_TRUE(kv.compare(k * 724, 724, expected) == 0) << "record " << k;
+  }
+}
+
+#if !DO_ZOZE_SANITIZED
+// A real address-space limit can leave the run short of memory. How much the
+// process maps depends on the build, so the limits are searched for once:
+// the smallest one that lets the run past the memory check, found by
+// bisection, and then the pages below it, which hold first a band of limits
+// that stop at the check (it wants 52,000 bytes) and further down one where
+// the process loads but its first allocations fail.
+class MemoryShortage : public ::testing::Test {
+ protected:
+  enum Outcome { kOther, kShortAtTheCheck, kNoMemory };
+  struct Limits {
+    rlim_t short_at_check = 0;  // 0: none found
+    rlim_t no_memory = 0;
+  };
+
+  static RunResult RunWithLimit(const Home& home, rlim_t limit) {
+    RunOptions o = OptionsFor(home);
+    o.address_space_limit = limit;
+    return RunTool(o);
+  }
+
+  static bool PastTheCheck(const RunResult& r) {
+    return r.err.find("Reading FILEBONE.NA") != std::string::npos;
+  }
+
+  static Outcome Classify(const RunResult& r) {
+    const std::string message = "Not enough memory left for area index\r\n";
+    if (r.status == 1 && r.err.size() >= message.size() &&
+        r.err.compare(r.err.size() - message.size(), message.size(),
+                      message) == 0)
+      return kShortAtTheCheck;
+    if (r.status == 203) return kNoMemory;
+    return kOther;
+  }
+
+  // The runs that get past the check do the whole job, so the search works
+  // on a home of its own. The middle of each band stays inside it when the
+  // process maps a page more or less from one run to the next.
+  static Limits Search() {
+    Home home;
+    BuildHome(home, {{"AREA", "old"}}, ListLine("AREA", "New description"));
+    auto run = [&home](rlim_t limit) { return RunWithLimit(home, limit); };
+    const rlim_t page = static_cast<rlim_t>(sysconf(_SC_PAGESIZE));
+    rlim_t low = 1 << 20;   // too small to load the program at all
+    rlim_t high = 1 << 30;  // plenty
+    Limits found;
+    if (PastTheCheck(run(low)) || !PastTheCheck(run(high))) return found;
+    while (high - low > page) {
+      rlim_t mid = (low + (high - low) / 2) / page * page;
+      if (mid <= low) mid = low + page;
+      (PastTheCheck(run(mid)) ? high : low) = mid;
+    }
+    rlim_t top[3] = {}, bottom[3] = {};
+    for (rlim_t limit = high - page; limit > high - 160 * page; limit -= page) {
+      Outcome o = Classify(run(limit));
+      if (!top[o]) top[o] = limit;
+      if (bottom[o] == 0 || bottom[o] == limit + page) bottom[o] = limit;
+    }
+    auto middle = [&](Outcome o) {
+      return top[o] ? (bottom[o] + (top[o] - bottom[o]) / 2) / page * page : 0;
+    };
+    found.short_at_check = middle(kShortAtTheCheck);
+    found.no_memory = middle(kNoMemory);
+    return found;
+  }
+
+  static const Limits& Found() {
+    static const Limits limits = Search();
+    return limits;
+  }
+
+  void SetUp() override {
+    if (const char* why = Unsupported(Needs::kAddressSpaceLimit))
+      GTEST_SKIP() << why;
+    BuildHome(home_, {{"AREA", "old"}}, ListLine("AREA", "New description"));
+  }
+  RunResult RunWithLimit(rlim_t limit) { return RunWithLimit(home_, limit); }
+
+  Home home_;
+};
+
+TEST_F(MemoryShortage, ReportedAfterAllThreeFilesAreOpen) {
+  const rlim_t limit = Found().short_at_check;
+  ASSERT_NE(limit, 0u) << "no limit found that stops at the memory check";
+
+  RunResult r = RunWithLimit(limit);
+  EXPECT_EQ(r.status, 1);
+  EXPECT_EQ(r.out, "");
+  EXPECT_EQ(r.err, PlainBanner(HomeDirShown(home_)) +
+                       "Not enough memory left for area index\r\n");
+  EXPECT_EQ(ReadFileBytes(home_.kvx()), home_.index);
+  EXPECT_EQ(ReadFileBytes(home_.kv()), home_.records);
+
+  // Under the same limit, a missing file is reported first.
+  std::filesystem::remove(home_.list());
+  r = RunWithLimit(limit);
+  EXPECT_EQ(r.status, 1);
+  EXPECT_EQ(r.out, "");
+  EXPECT_EQ(r.err, PlainBanner(HomeDirShown(home_)) +
+                       "Cannot find FILEBONE.NA file\r\n");
+  std::filesystem::remove(home_.kv());
+  r = RunWithLimit(limit);
+  EXPECT_EQ(r.status, 1);
+  EXPECT_EQ(r.out, "");
+  EXPECT_EQ(r.err, PlainBanner(HomeDirShown(home_)) + "Cannot open " +
+                       HomeDirShown(home_) + "AREAFILE.KV\r\n");
+  EXPECT_EQ(ReadFileBytes(home_.kvx()), home_.index);
+}
+
+// Below that, the console's own first allocation fails: the run must end
+// through the error report like any other failed allocation, not abort.
+TEST_F(MemoryShortage, NoRoomForTheConsoleIsError203) {
+  const rlim_t limit = Found().no_memory;
+  ASSERT_NE(limit, 0u) << "no limit found under which allocations fail";
+  RunResult r = RunWithLimit(limit);
+  EXPECT_EQ(r.status, 203);
+  EXPECT_EQ(r.out, "Error 203 at allocate memory.\r\n");
+  EXPECT_EQ(ReadFileBytes(home_.kvx()), home_.index);
+  EXPECT_EQ(ReadFileBytes(home_.kv()), home_.records);
+}
+#endif  // !DO_ZOZE_SANITIZED
+
+}  // namespace

@@ -1,0 +1,109 @@
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "tests/support/area_fixtures.h"
+#include "tests/support/tool_runner.h"
+#include "tests/support/tool_system.h"
+
+namespace {
+
+const std::string kTitle =
+    "\n\rDO_ZOZE v1.1 - Update area descriptions from FILEBONE.NA file.\r\n";
+
+// What the terminal receives for console text: the pty turns LF into CR LF.
+std::string OnPty(const std::string& text) {
+  std::string out;
+  for (char c : text) {
+    if (c == '\n') out += '\r';
+    out += c;
+  }
+  return out;
+}
+
+// The notice line with its trailing LF CR and CR LF, as in plain mode.
+std::string NoticePart() {
+  std::string banner = PlainBanner("");
+  EXPECT_EQ(banner.substr(0, kTitle.size()), kTitle);
+  return banner.substr(kTitle.size());
+}
+
+// A home whose run passes every check and changes nothing.
+void WriteEmptyHome(const TempDir& home) {
+  WriteEmptyAreaFiles(home.path + "/");
+  WriteFileBytes(home / "FILEBONE.NA", "");
+}
+
+RunResult RunOnPty(const TempDir& home, const char* term,
+                   const char* no_color = nullptr) {
+  RunOptions o = OptionsFor(home);
+  if (term) o.env["TERM"] = term;
+  if (no_color) o.env["NO_COLOR"] = no_color;
+  return RunToolOnPty(o);
+}
+
+const std::string kReset = "\x1b[0m";
+const std::string kClear = "\x1b[2J\x1b[H";
+const std::string kYellow = "\x1b[0;93;40m";
+const std::string kLightCyan = "\x1b[0;96;40m";
+
+TEST(Terminal, ColoursAndClearScreen) {
+  if (const char* why = Unsupported(Needs::kAnsiTerminal)) GTEST_SKIP() << why;
+  TempDir home;
+  WriteEmptyHome(home);
+  const std::string banner = kReset + kReset + kClear + kYellow +
+                             OnPty(kTitle) + kLightCyan + OnPty(NoticePart()) +
+                             kReset;
+  const std::string body =
+      OnPty("Using " + HomeDirShown(home) + "\n\r\r\n" + ReadingLine() +
+            UpdatingLine() + SummaryLine(0));
+
+  RunResult r = RunOnPty(home, "xterm");
+  EXPECT_EQ(r.status, 0);
+  EXPECT_EQ(r.err, banner + body + kReset);
+
+  // An early end resets the colours too.
+  TempDir empty;
+  r = RunOnPty(empty, "xterm");
+  EXPECT_EQ(r.status, 1);
+  EXPECT_EQ(r.err, banner +
+                       OnPty("Using " + HomeDirShown(empty) +
+                             "\n\r\r\nCannot open " + HomeDirShown(empty) +
+                             "AREAFILE.KVX\r\n") +
+                       kReset);
+}
+
+// Off a real terminal, or with colours turned off, the console writes the
+// tool's text and no SGR sequence at all.
+TEST(Terminal, PlainWhenTheTerminalCannotOrShouldNotColour) {
+  if (const char* why = Unsupported(Needs::kAnsiTerminal)) GTEST_SKIP() << why;
+  TempDir home;
+  WriteEmptyHome(home);
+  const std::string plain =
+      OnPty(PlainBanner(HomeDirShown(home)) + ReadingLine() + UpdatingLine() +
+            SummaryLine(0));
+  struct Case {
+    const char* term;
+    const char* no_color;
+    std::string want;
+  } cases[] = {
+      {"dumb", nullptr, plain},
+      {nullptr, nullptr, plain},
+      {"", nullptr, plain},
+      {"xterm", "1", kClear + plain},  // the screen may still be cleared
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::string("TERM=") + (c.term ? c.term : "(unset)") +
+                 " NO_COLOR=" + (c.no_color ? c.no_color : "(unset)"));
+    RunResult r = RunOnPty(home, c.term, c.no_color);
+    EXPECT_EQ(r.status, 0);
+    EXPECT_EQ(r.err, c.want);
+  }
+
+  // An empty NO_COLOR does not count as set.
+  RunResult r = RunOnPty(home, "xterm", "");
+  EXPECT_EQ(r.err.substr(0, 2 * kReset.size() + kClear.size() + kYellow.size()),
+            kReset + kReset + kClear + kYellow);
+}
+
+}  // namespace

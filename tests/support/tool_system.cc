@@ -1,0 +1,112 @@
+#include "tests/support/tool_system.h"
+
+// DO_ZOZE_TOOL_WINDOWS and DO_ZOZE_TOOL_LAUNCHER come from
+// tests/CMakeLists.txt: 1 and the launcher's words, separated by '|', when
+// the tool under test is the Windows build. DO_ZOZE_TOOL_EMULATED is 1 when
+// it is a Linux build for another machine, which the kernel runs under
+// qemu-user.
+namespace {
+
+constexpr bool kWindows = DO_ZOZE_TOOL_WINDOWS;
+constexpr bool kEmulated = DO_ZOZE_TOOL_EMULATED;
+
+bool EndsWith(const std::string& s, const std::string& tail) {
+  return s.size() >= tail.size() &&
+         s.compare(s.size() - tail.size(), tail.size(), tail) == 0;
+}
+
+}  // namespace
+
+int ErrorNumber(SystemError e) {
+  switch (e) {
+    case SystemError::kNoSuchFile:
+      return 2;
+    case SystemError::kNegativeSeek:
+      return kWindows ? 131 : 22;
+    case SystemError::kClosedPipe:
+      return kWindows ? 233 : 32;
+    case SystemError::kClosedHandle:
+      return kWindows ? 6 : 9;
+  }
+  return -1;
+}
+
+const char* Unsupported(Needs what) {
+  if (kEmulated && what == Needs::kAddressSpaceLimit)
+    return "qemu-user maps the tool's address space and its own in one "
+           "process, and holds some 30 MiB more while it loads the tool "
+           "than it runs it in: under any limit that lets it start, the "
+           "tool has megabytes left";
+  if (!kWindows) {
+    if (what == Needs::kWindowsConsole)
+      return "the Windows console is shown only by the Windows build";
+    return nullptr;
+  }
+  switch (what) {
+    case Needs::kAddressSpaceLimit:
+      return "Wine reports the whole memory whatever the address-space limit";
+    case Needs::kFifo:
+      return "Wine opens a FIFO without waiting for its writer and may read "
+             "its end at once, and Windows has no name for standard input";
+    case Needs::kAnsiTerminal:
+      return "the Windows build sets console attributes; Wine draws them";
+    case Needs::kWindowsConsole:
+      return nullptr;
+    case Needs::kFileSizeLimit:
+      return "Windows has no file-size limit of the POSIX kind";
+    case Needs::kPosixOwners:
+      return "the Windows build has no rules for root's links and "
+             "set-user-ID programs";
+  }
+  return "unknown need";
+}
+
+int FailedSyncNumber(int err) {
+  // Linux's numbers, written out: this file is built for Windows too.
+  constexpr int kEio = 5, kEnospc = 28, kEdquot = 122;
+  if (err == kEnospc) return 101;
+  if (!kWindows) return err == kEdquot ? 101 : err;
+  if (err == kEdquot) return 31;  // ERROR_GEN_FAILURE
+  if (err == kEio) return 21;     // ERROR_NOT_READY
+  return -1;
+}
+
+bool EnvironmentNamesIgnoreCase() { return kWindows; }
+
+bool MachineCodePageFollowsLocale() { return kWindows; }
+
+bool SlashQuestionShowsHelp() { return kWindows; }
+
+std::vector<std::string> LaunchCommand(const std::string& binary,
+                                       const std::string& locale) {
+  std::vector<std::string> command;
+  const std::string launcher = DO_ZOZE_TOOL_LAUNCHER;
+  if (EndsWith(binary, ".exe") && !launcher.empty()) {
+    size_t start = 0;
+    for (;;) {
+      size_t bar = launcher.find('|', start);
+      command.push_back(launcher.substr(start, bar - start));
+      if (bar == std::string::npos) break;
+      start = bar + 1;
+    }
+  }
+  // The launcher sets the locale with env(1) words such as LC_ALL=C.UTF-8.
+  if (!locale.empty())
+    for (std::string& word : command)
+      if (word.rfind("LC_ALL=", 0) == 0) word = "LC_ALL=" + locale;
+  command.push_back(binary);
+  return command;
+}
+
+std::string InstalledProgram(const std::string& prefix,
+                             const std::string& name) {
+  return kWindows ? prefix + "/" + name + ".exe" : prefix + "/bin/" + name;
+}
+
+std::string InstalledManualPage(const std::string& prefix,
+                                const std::string& name) {
+  return kWindows ? prefix + "/" + name + ".txt"
+                  : prefix + "/share/man/man1/" + name + ".1.gz";
+}
+
+bool ManualPagesInstalledAsSource() { return !kWindows; }

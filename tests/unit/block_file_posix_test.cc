@@ -1,0 +1,149 @@
+// Block files on POSIX: what BlockOpen takes and refuses, by the system's
+// error numbers, and reading and writing through an open one.
+#include "platform/block_file.h"
+
+#include <errno.h>
+#include <fcntl.h>
+#include <sys/resource.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <memory>
+#include <string>
+
+#include "platform/file_io.h"
+#include "platform/start.h"
+#include "platform/text_file.h"
+#include "tests/support/tool_runner.h"
+
+namespace {
+
+TEST(BlockOpen, OpensAnExistingFileForReadingAndWriting) {
+  TempDir dir;
+  BlockFile f;
+  EXPECT_EQ(BlockOpen(f, dir / "AREAFILE.KV", "AREAFILE.KV"), ENOENT);
+  EXPECT_EQ(f.handle, -1);
+
+  WriteFileBytes(dir / "AREAFILE.KV", "0123456789");
+  ASSERT_EQ(BlockOpen(f, dir / "AREAFILE.KV", "AREAFILE.KV"), 0);
+  char buf[4];
+  BlockReadAt(f, 6, buf, 4);
+  EXPECT_EQ(std::string(buf, 4), "6789");
+  BlockWriteRecordAt(f, 2, "ab", 2);
+  EXPECT_EQ(BlockReadUpTo(f, 0, buf, 4), 4u);
+  EXPECT_EQ(std::string(buf, 4), "01ab");
+  EXPECT_EQ(BlockReadUpTo(f, 8, buf, 4), 2u);  // the count, short at the end
+  EXPECT_EQ(std::string(buf, 2), "89");
+  EXPECT_EQ(BlockReadUpTo(f, 10, buf, 4), 0u);
+  BlockClose(f);
+  EXPECT_EQ(f.handle, -1);
+  EXPECT_EQ(ReadFileBytes(dir / "AREAFILE.KV"), "01ab456789");
+}
+
+// A record is written only over bytes the file holds: otherwise error 101
+// with nothing written. A negative offset is a failed seek, for reads and
+// writes alike. Each case runs in a child, which the error report ends. (The
+// file-size limit, which a run reads once, is for the end-to-end tests.)
+TEST(BlockWriteRecordAt, NeverExtendsTheFile) {
+  TempDir dir;
+  const std::string path = dir / "AREAFILE.KV";
+  WriteFileBytes(path, "0123456789");
+  BlockFile f;
+  ASSERT_EQ(BlockOpen(f, path, "AREAFILE.KV"), 0);
+  EXPECT_EXIT(BlockWriteRecordAt(f, 8, "abc", 3), testing::ExitedWithCode(101),
+              "");
+  EXPECT_EXIT(BlockWriteRecordAt(f, 11, "abc", 3), testing::ExitedWithCode(101),
+              "");
+  EXPECT_EXIT(BlockWriteRecordAt(f, -1, "abc", 3),
+              testing::ExitedWithCode(EINVAL), "");
+  char buf[3];
+  EXPECT_EXIT(BlockReadAt(f, -1, buf, 3), testing::ExitedWithCode(EINVAL), "");
+  EXPECT_EQ(ReadFileBytes(path), "0123456789");
+
+  BlockWriteRecordAt(f, 7, "abc", 3);  // up to the end exactly is fine
+  EXPECT_EQ(ReadFileBytes(path), "0123456abc");
+  BlockClose(f);
+}
+
+// A limit that is met anyway (here by a write that makes a file longer)
+// is error 101 too: the run has SIGXFSZ ignored and counts EFBIG as a full
+// disk, rather than dying of the signal without a word.
+TEST(BlockWriteRecordAt, FileSizeLimitMetByAWriteIsError101) {
+  TempDir dir;
+  const std::string path = dir / "grows";
+  WriteFileBytes(path, "");
+  BlockFile f;
+  ASSERT_EQ(BlockOpen(f, path, "grows"), 0);
+  char program[] = "test";
+  char* argv[] = {program, nullptr};
+  auto write_over_the_limit = [&] {
+    PlatformStart(1, argv);
+    struct rlimit rl = {4, RLIM_INFINITY};
+    setrlimit(RLIMIT_FSIZE, &rl);
+    FileWriteAll(f.handle, "0123456789", 10, "grows");
+  };
+  EXPECT_EXIT(write_over_the_limit(), testing::ExitedWithCode(101), "");
+  BlockClose(f);
+}
+
+TEST(BlockOpen, RefusesDirectoriesAndReadOnlyFiles) {
+  TempDir dir;
+  BlockFile f;
+  ASSERT_EQ(mkdir((dir / "AREAFILE.KV").c_str(), 0755), 0);
+  EXPECT_EQ(BlockOpen(f, dir / "AREAFILE.KV", "AREAFILE.KV"), EISDIR);
+  EXPECT_EQ(f.handle, -1);
+
+  // Root may open a 0444 file for writing; the open must refuse it all the
+  // same, as a read-only file is refused for every user.
+  for (mode_t mode : {0444, 0400, 0555}) {
+    WriteFileBytes(dir / "AREAFILE.KVX", "index");
+    ASSERT_EQ(chmod((dir / "AREAFILE.KVX").c_str(), mode), 0);
+    EXPECT_EQ(BlockOpen(f, dir / "AREAFILE.KVX", "AREAFILE.KVX"), EACCES)
+        << std::oct << mode;
+    EXPECT_EQ(f.handle, -1);
+    chmod((dir / "AREAFILE.KVX").c_str(), 0644);
+  }
+  // Also when the read-only file is found by its letter case.
+  WriteFileBytes(dir / "areafile.x", "index");
+  ASSERT_EQ(chmod((dir / "areafile.x").c_str(), 0444), 0);
+  EXPECT_EQ(BlockOpen(f, dir / "AREAFILE.X", "AREAFILE.X"), EACCES);
+
+  // One write bit is enough for a file to count as writable.
+  WriteFileBytes(dir / "owner", "x");
+  ASSERT_EQ(chmod((dir / "owner").c_str(), 0600), 0);
+  EXPECT_EQ(BlockOpen(f, dir / "owner", "owner"), 0);
+  BlockClose(f);
+}
+
+// Area files are regular files: a FIFO (which must not block the open,
+// for reading alone either) and devices are refused with EOPNOTSUPP, while
+// the list may be either. A link to a regular file is that file.
+TEST(BlockOpen, TakesRegularFilesOnly) {
+  TempDir dir;
+  ASSERT_EQ(mkfifo((dir / "fifo").c_str(), 0644), 0);
+  WriteFileBytes(dir / "file", "bytes");
+  std::filesystem::create_symlink(dir / "file", dir / "link");
+  BlockFile f;
+  for (const std::string& name : {dir / "fifo", std::string("/dev/null"),
+                                   std::string("/dev/zero")}) {
+    EXPECT_EQ(BlockOpen(f, name, "test"), EOPNOTSUPP) << name;
+    EXPECT_EQ(f.handle, -1);
+    EXPECT_EQ(BlockOpenReadOnly(f, name, "test"), EOPNOTSUPP) << name;
+    EXPECT_EQ(f.handle, -1);
+  }
+  ASSERT_EQ(BlockOpen(f, dir / "link", "test"), 0);
+  // Reads block again once the file is open: the descriptor is not left
+  // non-blocking.
+  EXPECT_EQ(fcntl(static_cast<int>(f.handle), F_GETFL) & O_NONBLOCK, 0);
+  BlockClose(f);
+
+  auto t = std::make_unique<TextFile>();
+  EXPECT_EQ(TextOpen(*t, "/dev/null", "test"), 0);
+  EXPECT_TRUE(TextEof(*t));
+  TextClose(*t);
+}
+
+}  // namespace

@@ -1,0 +1,112 @@
+// The Windows file calls under block and text files: which files each kind
+// of open takes, and the numbers of those it refuses.
+#include "platform/file_io.h"
+
+#include <windows.h>
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <string>
+
+#include "tests/support/temp_files.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+// The error of an open, closing the file when it succeeds.
+int OpenError(const std::string& name, FileAccess access) {
+  intptr_t handle = 123;
+  int err = FileOpen(handle, name, access);
+  if (err == 0) {
+    EXPECT_NE(handle, kNoFile);
+    FileClose(handle, "test");
+  } else {
+    EXPECT_EQ(handle, kNoFile);
+  }
+  return err;
+}
+
+TEST(FileOpen, RefusalsCarryTheDosNumbers) {
+  TempDir dir;
+  WriteFileBytes(dir / "file", "data");
+  WriteFileBytes(dir / "locked", "data");
+  fs::permissions(dir / "locked", fs::perms::owner_write | fs::perms::group_write |
+                      fs::perms::others_write,
+                  fs::perm_options::remove);
+  ASSERT_TRUE(GetFileAttributesW((fs::path(dir.path) / "locked").c_str()) &
+              FILE_ATTRIBUTE_READONLY);
+  struct Case {
+    const char* name;
+    std::string path;
+    int update, inspect, stream;  // the error of each kind of open
+  } cases[] = {
+      {"a file", dir / "file", 0, 0, 0},
+      {"no such file", dir / "missing", 2, 2, 2},
+      {"no such directory on the way", dir / "missing/file", 3, 3, 3},
+      {"a directory", dir.path, 5, 5, 5},
+      {"marked read-only", dir / "locked", 5, 0, 0},
+      {"a character device", "NUL", ERROR_NOT_SUPPORTED, ERROR_NOT_SUPPORTED,
+       0},
+      {"empty", "", ERROR_INVALID_NAME, ERROR_INVALID_NAME,
+       ERROR_INVALID_NAME},
+      // A name the system could only be given cut or changed.
+      {"a NUL inside", dir / std::string("file\0x", 6), ERROR_INVALID_NAME,
+       ERROR_INVALID_NAME, ERROR_INVALID_NAME},
+      {"bytes that are no UTF-8", dir / "fil\xe9", ERROR_INVALID_NAME,
+       ERROR_INVALID_NAME, ERROR_INVALID_NAME},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    EXPECT_EQ(OpenError(c.path, FileAccess::kUpdate), c.update);
+    EXPECT_EQ(OpenError(c.path, FileAccess::kInspect), c.inspect);
+    EXPECT_EQ(OpenError(c.path, FileAccess::kStream), c.stream);
+  }
+}
+
+TEST(FileOpen, NamesAreUtf8) {
+  TempDir dir;
+  const fs::path wide = fs::path(dir.path) / L"gr\u00fcn \u263a.kv";
+  {
+    std::ofstream out(wide, std::ios::binary);
+    out << "inside";
+  }
+  intptr_t handle = kNoFile;
+  ASSERT_EQ(FileOpen(handle, dir / "gr\xc3\xbcn \xe2\x98\xba.kv",
+                     FileAccess::kUpdate),
+            0);
+  char buf[16];
+  EXPECT_EQ(FileReadSome(handle, buf, sizeof buf, "test"), 6u);
+  EXPECT_EQ(std::string(buf, 6), "inside");
+  FileClose(handle, "test");
+}
+
+// Open for update, the file can still be opened and written by another
+// program, and the other way round: the tool never locks the manager out.
+// Reads and writes go to the offset given with each.
+TEST(FileOpen, SharedForReadingAndWriting) {
+  TempDir dir;
+  WriteFileBytes(dir / "file", "0123456789");
+  intptr_t mine = kNoFile;
+  ASSERT_EQ(FileOpen(mine, dir / "file", FileAccess::kUpdate), 0);
+  intptr_t other = kNoFile;
+  ASSERT_EQ(FileOpen(other, dir / "file", FileAccess::kUpdate), 0);
+  FileWriteAllAt(other, 2, "ab", 2, "other");
+  FileFlush(other, "other");
+  FileClose(other, "other");
+
+  char buf[16];
+  ASSERT_EQ(FileReadAt(mine, 1, buf, 4, "mine"), 4u);
+  EXPECT_EQ(std::string(buf, 4), "1ab4");
+  EXPECT_EQ(FileReadAt(mine, 10, buf, 4, "mine"), 0u);  // at the end
+  EXPECT_EQ(FileSize(mine, "mine"), 10);
+  FileWriteAllAt(mine, 8, "xyz", 3, "mine");
+  EXPECT_EQ(FileSize(mine, "mine"), 11);
+  FileFlush(mine, "mine");
+  FileClose(mine, "mine");
+  EXPECT_EQ(ReadFileBytes(dir / "file"), "01ab4567xyz");
+}
+
+}  // namespace
