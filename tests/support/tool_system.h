@@ -24,6 +24,7 @@ int ErrorNumber(SystemError e);
 // What some tests need from the system under the tool.
 enum class Needs {
   kAddressSpaceLimit,  // an address-space limit the tool sees (ulimit -v)
+  kLimitFromTheStart,  // ... one that holds it from its start, however low
   kFifo,               // a FIFO or /dev/stdin opened by name, read as on Linux
   kAnsiTerminal,       // the tool writes SGR sequences to a terminal itself
   kWindowsConsole,     // a Windows console on a terminal, as Wine shows it

@@ -6,111 +6,89 @@
 
 #include <gtest/gtest.h>
 
+#include <cstddef>
 #include <cstdint>
-#include <cstdio>
 #include <cstdlib>
+
+#include "platform/memory_posix.h"
 
 namespace {
 
 constexpr int64_t kCap = 2147483647;
+constexpr int64_t kKiB = 1024;
+constexpr int64_t kMiB = 1024 * kKiB;
 
-#if defined(__SANITIZE_ADDRESS__)
-constexpr bool kSanitized = true;
-#elif defined(__has_feature)
-#if __has_feature(address_sanitizer)
-constexpr bool kSanitized = true;
-#else
-constexpr bool kSanitized = false;
-#endif
-#else
-constexpr bool kSanitized = false;
-#endif
-
-int64_t MappedNow() {
-  FILE* f = fopen("/proc/self/statm", "r");
-  long long pages = -1;
-  if (f) {
-    if (fscanf(f, "%lld", &pages) != 1) pages = -1;
-    fclose(f);
-  }
-  return pages * sysconf(_SC_PAGESIZE);
-}
-
-struct Probe {
-  int64_t limit = -1;  // the limit set; -1 for none
-  int64_t avail = -1;
-  bool applied = false;   // getrlimit reports the limit that was set
-  bool fits = false;      // a block of `avail` bytes could be had
-  bool beyond = false;    // a block 1 MiB larger could be had too
-};
-
-// Sets the address-space limit to what the child maps now plus `extra`
-// (none when `extra` is negative and `unlimited` is set), then asks
-// MaxAvail and tries it, all in a forked child so the limit stays there.
-Probe ProbeChild(int64_t extra, bool unlimited) {
+// MaxAvail with no limit, in a child that lifts its own soft limit (the
+// parent's stays as it was).
+int64_t MaxAvailWithoutALimit() {
   int fds[2];
   EXPECT_EQ(pipe(fds), 0);
   pid_t pid = fork();
   if (pid == 0) {
     close(fds[0]);
-    Probe p;
     struct rlimit rl;
-    getrlimit(RLIMIT_AS, &rl);
-    if (unlimited) {
-      rl.rlim_cur = rl.rlim_max;
-    } else {
-      p.limit = MappedNow() + extra;
-      rl.rlim_cur = static_cast<rlim_t>(p.limit);
-    }
+    if (getrlimit(RLIMIT_AS, &rl) != 0) _exit(2);
+    rl.rlim_cur = rl.rlim_max;
     if (setrlimit(RLIMIT_AS, &rl) != 0) _exit(2);
-    struct rlimit now;
-    p.applied = getrlimit(RLIMIT_AS, &now) == 0 && now.rlim_cur == rl.rlim_cur;
-    p.avail = MaxAvail();
-    if (!kSanitized && p.avail > 0 && p.avail < kCap) {
-      void* a = malloc(static_cast<size_t>(p.avail));
-      p.fits = a != nullptr;
-      free(a);
-      void* b = malloc(static_cast<size_t>(p.avail) + (1 << 20));
-      p.beyond = b != nullptr;
-      free(b);
-    }
-    if (write(fds[1], &p, sizeof p) != sizeof p) _exit(3);
+    const int64_t avail = MaxAvail();
+    if (write(fds[1], &avail, sizeof avail) != sizeof avail) _exit(3);
     _exit(0);
   }
   close(fds[1]);
-  Probe p;
-  EXPECT_EQ(read(fds[0], &p, sizeof p), static_cast<ssize_t>(sizeof p));
+  int64_t avail = -1;
+  EXPECT_EQ(read(fds[0], &avail, sizeof avail),
+            static_cast<ssize_t>(sizeof avail));
   close(fds[0]);
   int status = 0;
   waitpid(pid, &status, 0);
   EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << status;
-  return p;
+  return avail;
 }
 
 TEST(MaxAvail, CappedWithoutAnAddressSpaceLimit) {
   struct rlimit rl;
   ASSERT_EQ(getrlimit(RLIMIT_AS, &rl), 0);
   if (rl.rlim_max != RLIM_INFINITY) GTEST_SKIP() << "hard RLIMIT_AS is set";
-  EXPECT_EQ(ProbeChild(0, true).avail, kCap);
+  EXPECT_EQ(MaxAvailWithoutALimit(), kCap);
 }
 
+// What is left under a finite limit: whole pages of the room less the
+// allocator's three words, never negative, capped. (A real limit is the
+// end-to-end tests' MemoryShortage: under qemu-user only a limit set from
+// outside the process holds.)
 TEST(MaxAvail, WhatIsLeftUnderAFiniteLimit) {
-  if (kSanitized) GTEST_SKIP() << "the sanitizer maps far more than it uses";
-  constexpr int64_t kMiB = 1 << 20;
-
-  Probe some = ProbeChild(64 * kMiB, false);
-  // qemu-user tells its guest that the limit is set, and leaves it unset.
-  if (!some.applied) GTEST_SKIP() << "the address-space limit did not take";
-  EXPECT_GT(some.avail, 60 * kMiB);
-  EXPECT_LE(some.avail, 64 * kMiB);
-  EXPECT_TRUE(some.fits) << some.avail;
-  EXPECT_FALSE(some.beyond) << some.avail;
-
-  // Already past the limit: nothing, not a negative size.
-  EXPECT_EQ(ProbeChild(-kMiB, false).avail, 0);
-
-  // More room than a 32-bit size can say.
-  EXPECT_EQ(ProbeChild(8192 * kMiB, false).avail, kCap);
+  const int64_t words = 3 * static_cast<int64_t>(sizeof(size_t));
+  const int64_t mapped = 300 * kMiB;
+  struct Case {
+    const char* name;
+    int64_t limit, mapped, page;
+    int64_t want;
+  } cases[] = {
+      {"64 MiB left", mapped + 64 * kMiB, mapped, 4 * kKiB, 64 * kMiB - words},
+      {"part of a page is no page", mapped + 64 * kMiB + 4000, mapped,
+       4 * kKiB, 64 * kMiB - words},
+      {"one page", mapped + 4 * kKiB, mapped, 4 * kKiB, 4 * kKiB - words},
+      {"less than a page", mapped + 4000, mapped, 4 * kKiB, 0},
+      {"16 KiB pages", mapped + 60 * kKiB, mapped, 16 * kKiB,
+       48 * kKiB - words},
+      {"nothing left", mapped, mapped, 4 * kKiB, 0},
+      {"already past the limit: nothing, not a negative size",
+       mapped - kMiB, mapped, 4 * kKiB, 0},
+      {"what is mapped not known: the whole limit", 64 * kMiB, -1, 4 * kKiB,
+       64 * kMiB - words},
+      {"2 GiB left: just under the cap", mapped + 2048 * kMiB, mapped,
+       4 * kKiB, 2048 * kMiB - words},
+      {"a page more: the cap", mapped + 2048 * kMiB + 4 * kKiB, mapped,
+       4 * kKiB, kCap},
+      {"more room than a 32-bit size can say", mapped + 8192 * kMiB, mapped,
+       4 * kKiB, kCap},
+      {"a limit past 63 bits, taken as the largest", INT64_MAX, mapped,
+       4 * kKiB, kCap},
+      {"no page size: bytes", mapped + 100, mapped, 0, 100 - words},
+  };
+  for (const Case& c : cases)
+    EXPECT_EQ(LargestFreeBlockUnder(c.limit, c.mapped, c.page), c.want)
+        << c.name;
 }
 
 // A release of anything but a live block ends the run with error 204, its
