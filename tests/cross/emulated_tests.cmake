@@ -52,7 +52,8 @@ add_test(NAME binfmt.start
 add_test(NAME binfmt.stop
   COMMAND sh ${CMAKE_CURRENT_SOURCE_DIR}/cross/binfmt_interpreter.sh stop
           ${zoze_binfmt_entry})
-set_tests_properties(binfmt.start PROPERTIES FIXTURES_SETUP binfmt)
+set_tests_properties(binfmt.start PROPERTIES FIXTURES_SETUP binfmt
+                     SKIP_RETURN_CODE 77)
 set_tests_properties(binfmt.stop PROPERTIES FIXTURES_CLEANUP binfmt)
 
 add_executable(zoze_host_e2e_tests IMPORTED)

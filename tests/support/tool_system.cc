@@ -63,6 +63,14 @@ const char* Unsupported(Needs what) {
   return "unknown need";
 }
 
+const char* WhyTheProgramsMayNotStart() {
+  if (!kEmulated) return nullptr;
+  return "the kernel does not run the target's programs here: registering "
+         "qemu-user for them with binfmt_misc takes root (run ctest as "
+         "root, or install qemu-user-binfmt and the target's C and C++ "
+         "libraries)";
+}
+
 int FailedSyncNumber(int err) {
   // Linux's numbers, written out: this file is built for Windows too.
   constexpr int kEio = 5, kEnospc = 28, kEdquot = 122;

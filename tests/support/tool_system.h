@@ -35,6 +35,12 @@ enum class Needs {
 // can. A test that gets a reason skips with it.
 const char* Unsupported(Needs what);
 
+// Why the programs under test may be unable to start here, or nullptr
+// where only a fault would stop them: an emulated build's start only where
+// the kernel runs them under qemu-user, through a binfmt_misc entry that
+// the tests register when they run as root.
+const char* WhyTheProgramsMayNotStart();
+
 // The number a run reports when the flush of AREAFILE.KV fails with the
 // Linux errno `err`, which the tests make fdatasync and fsync return: a full
 // disk is 101 for both builds, and under Wine other errors arrive as the
