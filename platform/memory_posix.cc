@@ -4,8 +4,11 @@
 #include <sys/resource.h>
 #include <unistd.h>
 
+#include <cstddef>
 #include <cstdint>
 #include <cstdlib>
+
+#include "platform/memory_posix.h"
 
 namespace {
 
@@ -29,6 +32,17 @@ int64_t MappedBytes() {
 
 }  // namespace
 
+int32_t LargestFreeBlockUnder(int64_t limit, int64_t mapped,
+                              int64_t page_size) {
+  if (page_size < 1) page_size = 1;
+  int64_t room = mapped < 0 ? limit : limit - mapped;
+  room = room / page_size * page_size -
+         3 * static_cast<int64_t>(sizeof(size_t));
+  if (room < 0) room = 0;
+  if (room > kMaxAvailCap) room = kMaxAvailCap;
+  return static_cast<int32_t>(room);
+}
+
 int32_t MaxAvail() {
   struct rlimit rl;
   if (getrlimit(RLIMIT_AS, &rl) != 0 || rl.rlim_cur == RLIM_INFINITY)
@@ -36,13 +50,5 @@ int32_t MaxAvail() {
   int64_t limit = rl.rlim_cur > static_cast<rlim_t>(INT64_MAX)
                       ? INT64_MAX
                       : static_cast<int64_t>(rl.rlim_cur);
-  int64_t mapped = MappedBytes();
-  int64_t room = mapped < 0 ? limit : limit - mapped;
-  // A fresh block comes in whole pages, and the allocator's own words with
-  // its 16-byte rounding take three words of them.
-  int64_t page = sysconf(_SC_PAGESIZE);
-  room = room / page * page - 3 * static_cast<int64_t>(sizeof(size_t));
-  if (room < 0) room = 0;
-  if (room > kMaxAvailCap) room = kMaxAvailCap;
-  return static_cast<int32_t>(room);
+  return LargestFreeBlockUnder(limit, MappedBytes(), sysconf(_SC_PAGESIZE));
 }

@@ -13,7 +13,9 @@
 # The newest entry for a format is the one the kernel uses.
 #
 # Registering takes root. Without it, start only checks that the system
-# already runs such programs (qemu-user-binfmt and the target's libraries).
+# already runs such programs (qemu-user-binfmt and the target's libraries),
+# and ends with status 77, which ctest takes for a skip, when it does not:
+# the end-to-end tests then skip too, saying why.
 set -eu
 dir=/proc/sys/fs/binfmt_misc
 action=$1
@@ -31,8 +33,8 @@ case $action in
       echo "$program does not run here: the end-to-end tests start it" \
         "directly, and registering qemu-user for it with binfmt_misc takes" \
         "root (run ctest as root, or install qemu-user-binfmt and the" \
-        "target's C and C++ libraries)" >&2
-      exit 1
+        "target's C and C++ libraries)"
+      exit 77
     fi
     if [ ! -e "$dir/register" ]; then
       mount -t binfmt_misc binfmt_misc "$dir"

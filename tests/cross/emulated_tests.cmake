@@ -1,7 +1,7 @@
 # The tests of a Linux build for another machine (arm64), run on this one
 # under qemu-user:
-# - the unit tests, built for the target and run through the emulator
-#   (CMAKE_CROSSCOMPILING_EMULATOR);
+# - the unit tests (unit/), built for the target and run through the
+#   emulator (CMAKE_CROSSCOMPILING_EMULATOR);
 # - the end-to-end tests, which are built here for the host as their own
 #   project and start the target's programs as a user does, with execve. So
 #   that the kernel runs those under qemu-user, a ctest fixture registers an
@@ -14,8 +14,6 @@ if(NOT CMAKE_CROSSCOMPILING_EMULATOR)
   message(STATUS "No qemu-user: the programs are built, not tested")
   return()
 endif()
-
-gtest_discover_tests(zoze_unit_tests)
 
 include(ExternalProject)
 set(zoze_host_dir ${PROJECT_BINARY_DIR}/host-tests)
@@ -49,17 +47,18 @@ string(SUBSTRING ${zoze_tree_hash} 0 8 zoze_tree_hash)
 set(zoze_binfmt_entry do_zoze-${CMAKE_SYSTEM_PROCESSOR}-${zoze_tree_hash})
 add_test(NAME binfmt.start
   COMMAND sh ${CMAKE_CURRENT_SOURCE_DIR}/cross/binfmt_interpreter.sh start
-          ${zoze_binfmt_entry} ${zoze_host_dir}/tests/zoze_qemu_interpreter
+          ${zoze_binfmt_entry} ${zoze_host_dir}/tests/cross/zoze_qemu_interpreter
           $<TARGET_FILE:do_zoze_preview>)
 add_test(NAME binfmt.stop
   COMMAND sh ${CMAKE_CURRENT_SOURCE_DIR}/cross/binfmt_interpreter.sh stop
           ${zoze_binfmt_entry})
-set_tests_properties(binfmt.start PROPERTIES FIXTURES_SETUP binfmt)
+set_tests_properties(binfmt.start PROPERTIES FIXTURES_SETUP binfmt
+                     SKIP_RETURN_CODE 77)
 set_tests_properties(binfmt.stop PROPERTIES FIXTURES_CLEANUP binfmt)
 
 add_executable(zoze_host_e2e_tests IMPORTED)
 set_target_properties(zoze_host_e2e_tests PROPERTIES
-  IMPORTED_LOCATION ${zoze_host_dir}/tests/zoze_e2e_tests
+  IMPORTED_LOCATION ${zoze_host_dir}/tests/e2e/zoze_e2e_tests
   CROSSCOMPILING_EMULATOR "")
 gtest_discover_tests(zoze_host_e2e_tests DISCOVERY_MODE PRE_TEST
   PROPERTIES FIXTURES_REQUIRED binfmt TIMEOUT 120)

@@ -1,29 +1,12 @@
 # The tests of the Windows build, run on Linux under Wine:
-# - the unit tests of the portable modules and of the Windows platform
-#   code, built for Windows and run through the emulator (Wine);
+# - the unit tests (unit/), built for Windows and run through the emulator
+#   (Wine);
 # - the end-to-end tests, which are Linux programs: they are built here for
 #   the host, as their own project, and run do_zoze.exe through Wine;
 # - a check that each program imports only functions of Windows' own DLLs
 #   that Windows 7 has.
 # A ctest fixture starts Wine's prefix in the build tree before them and
 # stops its server after them.
-
-add_executable(zoze_unit_tests
-  ${zoze_portable_unit_tests}
-  unit/command_line_windows_test.cc
-  unit/file_io_windows_test.cc
-  unit/keyboard_break_windows_test.cc
-  unit/memory_windows_test.cc
-  unit/program_resources_windows_test.cc
-)
-target_link_libraries(zoze_unit_tests PRIVATE zoze_tool zoze_test_files
-                      GTest::gtest_main version)
-# The resources test reads the programs themselves.
-target_compile_definitions(zoze_unit_tests PRIVATE
-  DO_ZOZE_TOOL_EXE="$<TARGET_FILE:do_zoze>"
-  DO_ZOZE_PREVIEW_EXE="$<TARGET_FILE:do_zoze_preview>"
-  DO_ZOZE_VERSION="${PROJECT_VERSION}")
-add_dependencies(zoze_unit_tests do_zoze do_zoze_preview)
 
 foreach(program do_zoze do_zoze_preview)
   add_test(NAME imports.${program}
@@ -57,10 +40,6 @@ add_test(NAME wine.stop
 set_tests_properties(wine.start PROPERTIES FIXTURES_SETUP wine TIMEOUT 300)
 set_tests_properties(wine.stop PROPERTIES FIXTURES_CLEANUP wine)
 
-# Listed from the sources, so that listing them needs no Wine at all.
-gtest_add_tests(TARGET zoze_unit_tests TEST_LIST zoze_unit_test_list)
-set_tests_properties(${zoze_unit_test_list} PROPERTIES FIXTURES_REQUIRED wine)
-
 include(ExternalProject)
 set(zoze_host_dir ${PROJECT_BINARY_DIR}/host-tests)
 ExternalProject_Add(zoze_host_tests
@@ -78,7 +57,7 @@ ExternalProject_Add(zoze_host_tests
 )
 add_executable(zoze_host_e2e_tests IMPORTED)
 set_target_properties(zoze_host_e2e_tests PROPERTIES
-  IMPORTED_LOCATION ${zoze_host_dir}/tests/zoze_e2e_tests
+  IMPORTED_LOCATION ${zoze_host_dir}/tests/e2e/zoze_e2e_tests
   CROSSCOMPILING_EMULATOR "")
 gtest_discover_tests(zoze_host_e2e_tests DISCOVERY_MODE PRE_TEST
   PROPERTIES FIXTURES_REQUIRED wine TIMEOUT 120)

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "tests/support/area_fixtures.h"
+#include "tests/support/fifo_posix.h"
 #include "tests/support/tool_runner.h"
 #include "tests/support/tool_system.h"
 
@@ -144,7 +145,7 @@ TEST(Break, EndsTheRunWhileTheListWaitsOrNeverEnds) {
       {"a FIFO whose writer sends nothing",
        [](Home& home, RunOptions& o) {
          ASSERT_EQ(unlink(home.list().c_str()), 0);
-         ASSERT_EQ(mkfifo(home.list().c_str(), 0600), 0);
+         MakeFifo(home.list());
          o.fifo_feeds[home.list()] = "";
          o.feed_end = RunOptions::FeedEnd::kHoldOpen;
        },

@@ -8,6 +8,7 @@
 #include <gtest/gtest.h>
 #include <string.h>
 #include <sys/mount.h>
+#include <sys/resource.h>
 #include <sys/statvfs.h>
 #include <unistd.h>
 
@@ -398,20 +399,84 @@ TEST(Fault, ConsoleClosedInMidRunLeavesNoRecordHalfWritten) {
 }
 
 #if !DO_ZOZE_SANITIZED
-// A real address-space limit can leave the run short of memory. How much the
-// process maps depends on the build, so the limits are searched for once:
-// the smallest one that lets the run past the memory check, found by
-// bisection, and then the pages below it, which hold first a band of limits
-// that stop at the check (it wants 52,000 bytes) and further down one where
-// the process loads but its first allocations fail.
-class MemoryShortage : public ::testing::Test {
- protected:
-  enum Outcome { kOther, kShortAtTheCheck, kNoMemory };
-  struct Limits {
-    rlim_t short_at_check = 0;  // 0: none found
-    rlim_t no_memory = 0;
-  };
+// What process `pid` maps now, in bytes, as the address-space limit counts
+// it: /proc/PID/statm's first field, in pages.
+rlim_t MappedBytes(pid_t pid) {
+  const std::string statm =
+      ReadFileBytes("/proc/" + std::to_string(pid) + "/statm");
+  return static_cast<rlim_t>(std::stoull(statm)) *
+         static_cast<rlim_t>(sysconf(_SC_PAGESIZE));
+}
 
+// A real address-space limit can leave the run short of memory: the area
+// index wants 52,000 bytes. The limit comes down on the running process
+// (prlimit) while it waits in its first console write, before it opens a
+// file: loaded, and its console's memory had. It leaves `room` bytes above
+// what the process maps then, so it means the same whatever the build
+// needs to load; under qemu-user, which maps the program and itself in
+// one process, that is some 30 MiB more than it needs to run it.
+RunResult RunWithRoom(const Home& home, rlim_t room) {
+  return RunToolActingInFirstWrite(OptionsFor(home), [room](pid_t pid) {
+    const rlim_t limit = MappedBytes(pid) + room;
+    const struct rlimit rl = {limit, limit};
+    EXPECT_EQ(prlimit(pid, RLIMIT_AS, &rl, nullptr), 0) << strerror(errno);
+  });
+}
+
+TEST(MemoryShortage, ReportedAfterAllThreeFilesAreOpen) {
+  if (const char* why = Unsupported(Needs::kAddressSpaceLimit))
+    GTEST_SKIP() << why;
+  // Whole pages below the index's 52,000 bytes, and a few pages above.
+  const rlim_t page = static_cast<rlim_t>(sysconf(_SC_PAGESIZE));
+  const rlim_t too_little = 52000 / page * page;
+  const rlim_t enough = too_little + 4 * page;
+  Home home;
+  BuildHome(home, {{"AREA", "old"}}, ListLine("AREA", "New description"));
+
+  RunResult r = RunWithRoom(home, too_little);
+  EXPECT_EQ(r.status, 1);
+  EXPECT_EQ(r.out, "");
+  EXPECT_EQ(r.err, PlainBanner(HomeDirShown(home)) +
+                       "Not enough memory left for area index\r\n");
+  EXPECT_EQ(ReadFileBytes(home.kvx()), home.index);
+  EXPECT_EQ(ReadFileBytes(home.kv()), home.records);
+
+  // The room is measured as the limit counts it: a few pages more than
+  // the index wants are enough for the whole run.
+  r = RunWithRoom(home, enough);
+  EXPECT_EQ(r.status, 0) << r.out;
+  EXPECT_EQ(r.err, ConsoleUpTo(home, ProgressFound("AREA", "New description")) +
+                       SummaryLine(1));
+  EXPECT_EQ(ReadFileBytes(home.kv()),
+            WithDescription(home.records, "New description"));
+
+  // With too little room, a missing file is reported first.
+  WriteFileBytes(home.kv(), home.records);
+  std::filesystem::remove(home.list());
+  r = RunWithRoom(home, too_little);
+  EXPECT_EQ(r.status, 1);
+  EXPECT_EQ(r.out, "");
+  EXPECT_EQ(r.err, PlainBanner(HomeDirShown(home)) +
+                       "Cannot find FILEBONE.NA file\r\n");
+  std::filesystem::remove(home.kv());
+  r = RunWithRoom(home, too_little);
+  EXPECT_EQ(r.status, 1);
+  EXPECT_EQ(r.out, "");
+  EXPECT_EQ(r.err, PlainBanner(HomeDirShown(home)) + "Cannot open " +
+                       HomeDirShown(home) + "AREAFILE.KV\r\n");
+  EXPECT_EQ(ReadFileBytes(home.kvx()), home.index);
+}
+
+// Under a limit in force from the start, below one that lets the console
+// have its memory, the console's own first allocation fails: the run must
+// end through the error report like any other failed allocation, not
+// abort. The limit is searched for once, as how much the process maps
+// depends on the build: the smallest one that lets the run past the
+// memory check, found by bisection, and then the pages below it, which
+// hold first limits that stop at the check and further down a band where
+// the process loads but its first allocations fail.
+class MemoryShortageFromTheStart : public ::testing::Test {
+ protected:
   static RunResult RunWithLimit(const Home& home, rlim_t limit) {
     RunOptions o = OptionsFor(home);
     o.address_space_limit = limit;
@@ -422,96 +487,49 @@ class MemoryShortage : public ::testing::Test {
     return r.err.find("Reading FILEBONE.NA") != std::string::npos;
   }
 
-  static Outcome Classify(const RunResult& r) {
-    const std::string message = "Not enough memory left for area index\r\n";
-    if (r.status == 1 && r.err.size() >= message.size() &&
-        r.err.compare(r.err.size() - message.size(), message.size(),
-                      message) == 0)
-      return kShortAtTheCheck;
-    if (r.status == 203) return kNoMemory;
-    return kOther;
-  }
-
   // The runs that get past the check do the whole job, so the search works
-  // on a home of its own. The middle of each band stays inside it when the
+  // on a home of its own. The middle of the band stays inside it when the
   // process maps a page more or less from one run to the next.
-  static Limits Search() {
+  static rlim_t Search() {
     Home home;
     BuildHome(home, {{"AREA", "old"}}, ListLine("AREA", "New description"));
     auto run = [&home](rlim_t limit) { return RunWithLimit(home, limit); };
     const rlim_t page = static_cast<rlim_t>(sysconf(_SC_PAGESIZE));
     rlim_t low = 1 << 20;   // too small to load the program at all
     rlim_t high = 1 << 30;  // plenty
-    Limits found;
-    if (PastTheCheck(run(low)) || !PastTheCheck(run(high))) return found;
+    if (PastTheCheck(run(low)) || !PastTheCheck(run(high))) return 0;
     while (high - low > page) {
       rlim_t mid = (low + (high - low) / 2) / page * page;
       if (mid <= low) mid = low + page;
       (PastTheCheck(run(mid)) ? high : low) = mid;
     }
-    rlim_t top[3] = {}, bottom[3] = {};
+    rlim_t top = 0, bottom = 0;
     for (rlim_t limit = high - page; limit > high - 160 * page; limit -= page) {
-      Outcome o = Classify(run(limit));
-      if (!top[o]) top[o] = limit;
-      if (bottom[o] == 0 || bottom[o] == limit + page) bottom[o] = limit;
+      if (run(limit).status != 203) continue;
+      if (!top) top = limit;
+      if (bottom == 0 || bottom == limit + page) bottom = limit;
     }
-    auto middle = [&](Outcome o) {
-      return top[o] ? (bottom[o] + (top[o] - bottom[o]) / 2) / page * page : 0;
-    };
-    found.short_at_check = middle(kShortAtTheCheck);
-    found.no_memory = middle(kNoMemory);
-    return found;
+    return top ? (bottom + (top - bottom) / 2) / page * page : 0;
   }
 
-  static const Limits& Found() {
-    static const Limits limits = Search();
-    return limits;
+  static rlim_t Found() {
+    static const rlim_t limit = Search();
+    return limit;
   }
 
   void SetUp() override {
-    if (const char* why = Unsupported(Needs::kAddressSpaceLimit))
-      GTEST_SKIP() << why;
+    for (Needs need : {Needs::kAddressSpaceLimit, Needs::kLimitFromTheStart})
+      if (const char* why = Unsupported(need)) GTEST_SKIP() << why;
     BuildHome(home_, {{"AREA", "old"}}, ListLine("AREA", "New description"));
   }
-  RunResult RunWithLimit(rlim_t limit) { return RunWithLimit(home_, limit); }
 
   Home home_;
 };
 
-TEST_F(MemoryShortage, ReportedAfterAllThreeFilesAreOpen) {
-  const rlim_t limit = Found().short_at_check;
-  ASSERT_NE(limit, 0u) << "no limit found that stops at the memory check";
-
-  RunResult r = RunWithLimit(limit);
-  EXPECT_EQ(r.status, 1);
-  EXPECT_EQ(r.out, "");
-  EXPECT_EQ(r.err, PlainBanner(HomeDirShown(home_)) +
-                       "Not enough memory left for area index\r\n");
-  EXPECT_EQ(ReadFileBytes(home_.kvx()), home_.index);
-  EXPECT_EQ(ReadFileBytes(home_.kv()), home_.records);
-
-  // Under the same limit, a missing file is reported first.
-  std::filesystem::remove(home_.list());
-  r = RunWithLimit(limit);
-  EXPECT_EQ(r.status, 1);
-  EXPECT_EQ(r.out, "");
-  EXPECT_EQ(r.err, PlainBanner(HomeDirShown(home_)) +
-                       "Cannot find FILEBONE.NA file\r\n");
-  std::filesystem::remove(home_.kv());
-  r = RunWithLimit(limit);
-  EXPECT_EQ(r.status, 1);
-  EXPECT_EQ(r.out, "");
-  EXPECT_EQ(r.err, PlainBanner(HomeDirShown(home_)) + "Cannot open " +
-                       HomeDirShown(home_) + "AREAFILE.KV\r\n");
-  EXPECT_EQ(ReadFileBytes(home_.kvx()), home_.index);
-}
-
-// Below that, the console's own first allocation fails: the run must end
-// through the error report like any other failed allocation, not abort.
-TEST_F(MemoryShortage, NoRoomForTheConsoleIsError203) {
-  const rlim_t limit = Found().no_memory;
+TEST_F(MemoryShortageFromTheStart, NoRoomForTheConsoleIsError203) {
+  const rlim_t limit = Found();
   ASSERT_NE(limit, 0u) << "no limit found under which allocations fail";
-  RunResult r = RunWithLimit(limit);
+  RunResult r = RunWithLimit(home_, limit);
   EXPECT_EQ(r.status, 203);
   EXPECT_EQ(r.out, "Error 203 at allocate memory.\r\n");
   EXPECT_EQ(ReadFileBytes(home_.kvx()), home_.index);

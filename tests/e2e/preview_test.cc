@@ -370,52 +370,6 @@ TEST(Preview, Options) {
   EXPECT_EQ(ReadFileBytes(home.kv()), home.records);
 }
 
-// do_zoze's orderly ends, with its messages and in its order, on standard
-// error alone and with status 1.
-TEST(Preview, OrderlyEndsHaveStatusOne) {
-  struct Case {
-    const char* name;
-    std::function<void(const std::string& home)> prepare;
-    std::vector<std::string> args;
-    std::string message;  // "%" stands for the home directory
-  } cases[] = {
-      {"nothing there", [](const std::string&) {}, {},
-       "Cannot open %AREAFILE.KVX"},
-      {"record file missing",
-       [](const std::string& h) {
-         WriteFileBytes(h + "AREAFILE.KVX", "");
-         WriteFileBytes(h + "FILEBONE.NA", "");
-       },
-       {}, "Cannot open %AREAFILE.KV"},
-      {"index is a directory",
-       [](const std::string& h) {
-         ASSERT_EQ(mkdir((h + "AREAFILE.KVX").c_str(), 0755), 0);
-         WriteFileBytes(h + "AREAFILE.KV", "");
-       },
-       {}, "Cannot open %AREAFILE.KVX"},
-      {"default list missing", WriteEmptyAreaFiles, {},
-       "Cannot find FILEBONE.NA file"},
-      {"named list missing, after an option",
-       [](const std::string& h) {
-         WriteEmptyAreaFiles(h);
-         WriteFileBytes(h + "FILEBONE.NA", "");
-       },
-       {"--tsv", "new.na"}, "Cannot find NEW.NA file"},
-  };
-  for (const Case& c : cases) {
-    SCOPED_TRACE(c.name);
-    TempDir home, cwd;
-    c.prepare(home.path + "/");
-    RunOptions o = OptionsFor(home, cwd);
-    o.binary = PreviewPath();
-    o.args = c.args;
-    RunResult r = RunTool(o);
-    EXPECT_EQ(r.status, 1);
-    EXPECT_EQ(r.out, "");
-    EXPECT_EQ(r.err, WithHomeDir(c.message, HomeDirShown(home)) + "\r\n");
-  }
-}
-
 // A fault ends the preview with do_zoze's number and report, and with no
 // part of the report: the files are read to their end before it starts.
 TEST(Preview, FatalErrorsAreDoZozesAndComeAlone) {

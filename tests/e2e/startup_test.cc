@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "tests/support/area_fixtures.h"
+#include "tests/support/fifo_posix.h"
 #include "tests/support/tool_runner.h"
 #include "tests/support/tool_system.h"
 
@@ -26,10 +27,6 @@ TEST(Startup, MissingIndexIsReportedWithStatusOne) {
   EXPECT_EQ(r.out, "");
   EXPECT_EQ(r.err, PlainBanner(HomeDirShown(home)) + "Cannot open " +
                        HomeDirShown(home) + "AREAFILE.KVX\r\n");
-}
-
-void MakeDir(const std::string& path) {
-  ASSERT_EQ(mkdir(path.c_str(), 0755), 0) << path;
 }
 
 void MakeReadOnly(const std::string& path) {
@@ -69,103 +66,117 @@ TEST(Startup, EmptyIndexAndListEndWithTheSummary) {
 
 // The checks run in a fixed order and the first failure ends the run with
 // status 1, with nothing but its line after the banner and nothing on
-// standard output.
-TEST(Startup, FailuresInTheirOrder) {
+// standard output. The preview makes the same checks in the same order and
+// ends with the same line and status, without the banner; a case it does
+// not share says so.
+TEST(Startup, OrderlyEndsOfBothProgramsInTheirOrder) {
+  enum Preview {
+    kSameArgs,        // the preview is given the same arguments
+    kAfterAnOption,   // ... behind an option of its own, --tsv
+    kToolOnly,        // the preview ends otherwise (its own tests say how)
+  };
   struct Case {
     const char* name;
     std::function<void(const std::string& home)> prepare;
     std::vector<std::string> args;
     std::string message;  // "%" stands for the home directory
+    Preview preview;
   } cases[] = {
       {"nothing there", [](const std::string&) {}, {},
-       "Cannot open %AREAFILE.KVX"},
+       "Cannot open %AREAFILE.KVX", kSameArgs},
       {"only the index missing",
        [](const std::string& h) {
          WriteFileBytes(h + "AREAFILE.KV", "");
          WriteFileBytes(h + "FILEBONE.NA", "");
        },
-       {}, "Cannot open %AREAFILE.KVX"},
+       {}, "Cannot open %AREAFILE.KVX", kSameArgs},
       {"record file missing",
        [](const std::string& h) { WriteFileBytes(h + "AREAFILE.KVX", ""); },
-       {}, "Cannot open %AREAFILE.KV"},
+       {}, "Cannot open %AREAFILE.KV", kSameArgs},
       {"record file and list missing, list named",
        [](const std::string& h) { WriteFileBytes(h + "AREAFILE.KVX", ""); },
-       {"list.txt"}, "Cannot open %AREAFILE.KV"},
+       {"list.txt"}, "Cannot open %AREAFILE.KV", kAfterAnOption},
+      // The preview only reads the area files: read-only ones are fine.
       {"read-only index",
        [](const std::string& h) {
          WriteEmptyAreaFiles(h);
          WriteFileBytes(h + "FILEBONE.NA", "");
          MakeReadOnly(h + "AREAFILE.KVX");
        },
-       {}, "Cannot open %AREAFILE.KVX"},
+       {}, "Cannot open %AREAFILE.KVX", kToolOnly},
       {"read-only record file",
        [](const std::string& h) {
          WriteEmptyAreaFiles(h);
          WriteFileBytes(h + "FILEBONE.NA", "");
          MakeReadOnly(h + "AREAFILE.KV");
        },
-       {}, "Cannot open %AREAFILE.KV"},
+       {}, "Cannot open %AREAFILE.KV", kToolOnly},
       {"index is a directory",
        [](const std::string& h) {
          MakeDir(h + "AREAFILE.KVX");
          WriteFileBytes(h + "AREAFILE.KV", "");
        },
-       {}, "Cannot open %AREAFILE.KVX"},
+       {}, "Cannot open %AREAFILE.KVX", kSameArgs},
       {"record file is a directory",
        [](const std::string& h) {
          WriteFileBytes(h + "AREAFILE.KVX", "");
          MakeDir(h + "AREAFILE.KV");
          WriteFileBytes(h + "FILEBONE.NA", "");
        },
-       {}, "Cannot open %AREAFILE.KV"},
+       {}, "Cannot open %AREAFILE.KV", kSameArgs},
       {"default list missing", WriteEmptyAreaFiles, {},
-       "Cannot find FILEBONE.NA file"},
+       "Cannot find FILEBONE.NA file", kSameArgs},
       {"default list is a directory",
        [](const std::string& h) {
          WriteEmptyAreaFiles(h);
          MakeDir(h + "FILEBONE.NA");
        },
-       {}, "Cannot find FILEBONE.NA file"},
+       {}, "Cannot find FILEBONE.NA file", kSameArgs},
       {"named list missing, default present",
        [](const std::string& h) {
          WriteEmptyAreaFiles(h);
          WriteFileBytes(h + "FILEBONE.NA", "");
        },
-       {"list.txt"}, "Cannot find LIST.TXT file"},
+       {"list.txt"}, "Cannot find LIST.TXT file", kAfterAnOption},
       {"named list shown as typed, upper-cased", WriteEmptyAreaFiles,
-       {"lists\\Area.lst"}, "Cannot find LISTS\\AREA.LST file"},
+       {"lists\\Area.lst"}, "Cannot find LISTS\\AREA.LST file", kSameArgs},
+      // The preview refuses a second name.
       {"only the first argument counts",
        [](const std::string& h) {
          WriteEmptyAreaFiles(h);
          WriteFileBytes(h + "FILEBONE.NA", "");
        },
-       {"missing.lst", "FILEBONE.NA"}, "Cannot find MISSING.LST file"},
+       {"missing.lst", "FILEBONE.NA"}, "Cannot find MISSING.LST file",
+       kToolOnly},
       // The first argument is always the list, so do_zoze has no /? help,
-      // on Windows either.
+      // on Windows either (the preview has).
       {"/? is a list's name",
        [](const std::string& h) {
          WriteEmptyAreaFiles(h);
          WriteFileBytes(h + "FILEBONE.NA", "");
        },
-       {"/?"}, "Cannot find /? file"},
+       {"/?"}, "Cannot find /? file", kToolOnly},
   };
   for (const Case& c : cases) {
-    SCOPED_TRACE(c.name);
-    TempDir home, cwd;
-    const std::string home_dir = HomeDirShown(home);
-    c.prepare(home.path + "/");
-    RunOptions o = OptionsFor(home, cwd);
-    o.args = c.args;
-    RunResult r = RunTool(o);
-    EXPECT_EQ(r.status, 1);
-    EXPECT_EQ(r.out, "");
-    EXPECT_EQ(r.err, PlainBanner(home_dir) + WithHomeDir(c.message, home_dir) +
-                         "\r\n");
+    for (const bool preview : {false, true}) {
+      if (preview && c.preview == kToolOnly) continue;
+      SCOPED_TRACE(std::string(c.name) + (preview ? ", preview" : ""));
+      TempDir home, cwd;
+      const std::string home_dir = HomeDirShown(home);
+      c.prepare(home.path + "/");
+      RunOptions o = OptionsFor(home, cwd);
+      o.args = c.args;
+      if (preview) {
+        o.binary = PreviewPath();
+        if (c.preview == kAfterAnOption) o.args.insert(o.args.begin(), "--tsv");
+      }
+      const std::string line = WithHomeDir(c.message, home_dir) + "\r\n";
+      RunResult r = RunTool(o);
+      EXPECT_EQ(r.status, 1);
+      EXPECT_EQ(r.out, "");
+      EXPECT_EQ(r.err, preview ? line : PlainBanner(home_dir) + line);
+    }
   }
-}
-
-void MakeFifo(const std::string& path) {
-  ASSERT_EQ(mkfifo(path.c_str(), 0644), 0) << path;
 }
 
 // A socket's name in the file system, left behind by a server that is gone.

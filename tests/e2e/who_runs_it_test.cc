@@ -13,6 +13,7 @@
 #include <string>
 
 #include "tests/support/area_fixtures.h"
+#include "tests/support/fifo_posix.h"
 #include "tests/support/tool_runner.h"
 #include "tests/support/tool_system.h"
 
@@ -134,7 +135,7 @@ TEST(WhoRunsIt, SetUserIdAndSetGroupIdCopiesRefuseToRun) {
     Home home;
     BuildHome(home, {{"AREA", "old"}}, "");
     fs::remove(home.list());
-    ASSERT_EQ(mkfifo(home.list().c_str(), 0600), 0);
+    MakeFifo(home.list());
 
     RunOptions o = OptionsFor(home);
     o.binary = copy;

@@ -7,11 +7,9 @@
 
 #include <string>
 
+#include "tests/support/short_string_bytes.h"
 #include "text/description_list.h"
 #include "text/short_string.h"
-
-// The bytes of a ShortString, for comparing with literals.
-inline std::string S(const Str255& s) { return std::string(s.view()); }
 
 // A fresh list for each test, released again at its end.
 class DescriptionListTest : public ::testing::Test {

@@ -55,3 +55,15 @@ void WriteFileBytes(const std::string& path, const std::string& bytes) {
   if (!SaveFileBytes(path, bytes))
     throw std::runtime_error("cannot write " + path);
 }
+
+void MakeDir(const std::string& path) {
+  std::error_code ec;
+  if (!fs::create_directory(path, ec) || ec)
+    throw std::runtime_error("cannot make directory " + path);
+  fs::permissions(path,
+                  fs::perms::owner_all | fs::perms::group_read |
+                      fs::perms::group_exec | fs::perms::others_read |
+                      fs::perms::others_exec,
+                  fs::perm_options::replace, ec);
+  if (ec) throw std::runtime_error("cannot set the mode of " + path);
+}

@@ -21,4 +21,8 @@ struct TempDir {
 std::string ReadFileBytes(const std::string& path);
 void WriteFileBytes(const std::string& path, const std::string& bytes);
 
+// A new directory at `path`, mode 0755. Like WriteFileBytes, it throws
+// when it cannot, which fails the test.
+void MakeDir(const std::string& path);
+
 #endif  // DO_ZOZE_TESTS_SUPPORT_TEMP_FILES_H_

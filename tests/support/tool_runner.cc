@@ -210,14 +210,39 @@ struct Spawned {
   int err_fd = -1;
   std::vector<pid_t> feeders;
   struct stat in {};
+  size_t err_filler = 0;  // bytes in the stderr pipe before the tool's
 };
+
+// Fills a pipe through its write end `fd` until it holds no more, and
+// returns how many bytes it took.
+size_t FillPipe(int fd) {
+  const int flags = fcntl(fd, F_GETFL);
+  if (flags < 0 || fcntl(fd, F_SETFL, flags | O_NONBLOCK) != 0)
+    throw std::runtime_error("fcntl failed");
+  const std::string filler(4096, '.');
+  size_t filled = 0;
+  for (;;) {
+    ssize_t n = write(fd, filler.data(), filler.size());
+    if (n > 0) {
+      filled += static_cast<size_t>(n);
+    } else if (n < 0 && errno == EINTR) {
+      continue;
+    } else {
+      break;  // EAGAIN: full
+    }
+  }
+  // The descriptor the tool gets waits, as a pipe does.
+  if (fcntl(fd, F_SETFL, flags) != 0) throw std::runtime_error("fcntl failed");
+  return filled;
+}
 
 // Starts the tool with standard input on /dev/null (or a fed pipe, or
 // `terminal`, a pseudo-terminal's slave side that becomes the run's
 // controlling terminal) and standard output and error on fresh pipes.
-// `stderr_pipe_size`, when not 0, shrinks the stderr pipe.
+// `stderr_pipe_size`, when not 0, shrinks the stderr pipe; with
+// `fill_stderr` it is full before the tool starts.
 Spawned SpawnOnPipes(const RunOptions& o, int stderr_pipe_size = 0,
-                     int terminal = -1) {
+                     int terminal = -1, bool fill_stderr = false) {
   Spawned s;
   // FIFO feeders first: forked before the pipes exist, they cannot hold them.
   for (const auto& [path, bytes] : o.fifo_feeds)
@@ -227,6 +252,7 @@ Spawned SpawnOnPipes(const RunOptions& o, int stderr_pipe_size = 0,
       (o.stdin_bytes && pipe2(in_pipe, O_CLOEXEC) != 0))
     throw std::runtime_error("pipe failed");
   if (stderr_pipe_size) (void)fcntl(err_pipe[1], F_SETPIPE_SZ, stderr_pipe_size);
+  if (fill_stderr) s.err_filler = FillPipe(err_pipe[1]);
   if (o.close_stderr_reader) {  // no reader at all, from the first write on
     close(err_pipe[0]);
     err_pipe[0] = -1;
@@ -299,11 +325,13 @@ int Finish(const Spawned& s) {
 
 constexpr int kOnePage = 4096;  // the kernel rounds it up to its page
 
-// Whether a thread of process `pid` waits in write(2) of `size` bytes, as
-// /proc/PID/task/TID/syscall shows it: the call's number and its arguments
-// while it waits, "running" while it runs. The numbers are write's on
-// x86-64, i386 (32-bit Wine) and arm64; under an emulator the host's shows.
-bool WaitsInWrite(pid_t pid, size_t size) {
+// Whether a thread of process `pid` waits in a write(2) that `wanted`
+// takes (its descriptor and its size), as /proc/PID/task/TID/syscall shows
+// it: the call's number and its arguments while it waits, "running" while
+// it runs. The numbers are write's on x86-64, i386 (32-bit Wine) and
+// arm64; under an emulator the host's shows.
+bool WaitsInWrite(pid_t pid,
+                  const std::function<bool(int fd, size_t size)>& wanted) {
   const std::string tasks = "/proc/" + std::to_string(pid) + "/task";
   DIR* dir = opendir(tasks.c_str());
   if (!dir) return false;
@@ -317,7 +345,7 @@ bool WaitsInWrite(pid_t pid, size_t size) {
     if (sscanf(state.c_str(), "%ld 0x%llx 0x%llx 0x%llx", &number, &fd, &buf,
                &count) == 4 &&
         (number == __NR_write || number == 1 || number == 4 || number == 64) &&
-        count == size)
+        wanted(static_cast<int>(fd), static_cast<size_t>(count)))
       found = true;
   }
   closedir(dir);
@@ -481,7 +509,8 @@ RunResult RunToolActingInWrite(const RunOptions& o, size_t write_size,
   const auto give_up =
       std::chrono::steady_clock::now() + std::chrono::seconds(30);
   while (!HasEnded(s.pid) && std::chrono::steady_clock::now() < give_up) {
-    if (WaitsInWrite(s.pid, write_size)) {
+    if (WaitsInWrite(s.pid,
+                     [&](int, size_t size) { return size == write_size; })) {
       act(s.pid);
       break;
     }
@@ -489,6 +518,25 @@ RunResult RunToolActingInWrite(const RunOptions& o, size_t write_size,
   }
   RunResult r;
   Drain(s.out_fd, s.err_fd, r.out, r.err, 65536, [](size_t) { return false; });
+  r.status = Finish(s);
+  return r;
+}
+
+RunResult RunToolActingInFirstWrite(const RunOptions& o,
+                                    const std::function<void(pid_t)>& act) {
+  Spawned s = SpawnOnPipes(o, kOnePage, -1, true);
+  const auto give_up =
+      std::chrono::steady_clock::now() + std::chrono::seconds(30);
+  while (!HasEnded(s.pid) && std::chrono::steady_clock::now() < give_up) {
+    if (WaitsInWrite(s.pid, [](int fd, size_t) { return fd == STDERR_FILENO; })) {
+      act(s.pid);
+      break;
+    }
+    usleep(1000);
+  }
+  RunResult r;
+  Drain(s.out_fd, s.err_fd, r.out, r.err, 65536, [](size_t) { return false; });
+  r.err.erase(0, s.err_filler);
   r.status = Finish(s);
   return r;
 }

@@ -113,6 +113,16 @@ size_t OnePagePipeSize();
 RunResult RunToolActingInWrite(const RunOptions& options, size_t write_size,
                                const std::function<void(pid_t)>& act);
 
+// Runs like RunTool, with standard error a pipe that is full when the tool
+// starts, as a console that takes no text: the tool's first console write
+// waits (do_zoze's banner, written before it opens any file), its start-up
+// done. Once it waits, `act` is called with the tool's process id; then
+// both pipes are read to their end (`err` holds only what the tool wrote).
+// `act` is not called when the tool ends first, or writes nothing for half
+// a minute.
+RunResult RunToolActingInFirstWrite(const RunOptions& options,
+                                    const std::function<void(pid_t)>& act);
+
 // Runs like RunTool, calling `act` with the tool's process id as soon as it
 // is started, before anything is read from it.
 RunResult RunToolActingOnStart(const RunOptions& options,

@@ -32,11 +32,12 @@ int ErrorNumber(SystemError e) {
 }
 
 const char* Unsupported(Needs what) {
-  if (kEmulated && what == Needs::kAddressSpaceLimit)
-    return "qemu-user maps the tool's address space and its own in one "
-           "process, and holds some 30 MiB more while it loads the tool "
-           "than it runs it in: under any limit that lets it start, the "
-           "tool has megabytes left";
+  if (kEmulated && what == Needs::kLimitFromTheStart)
+    return "qemu-user maps the tool and itself in one process, and needs "
+           "some 30 MiB more to load the tool than to run it; and a limit "
+           "as low as the tool's first allocation needs makes qemu-user's "
+           "own allocations fail too, before or after the tool's as it "
+           "happens (GSlice: failed to allocate)";
   if (!kWindows) {
     if (what == Needs::kWindowsConsole)
       return "the Windows console is shown only by the Windows build";
@@ -44,6 +45,7 @@ const char* Unsupported(Needs what) {
   }
   switch (what) {
     case Needs::kAddressSpaceLimit:
+    case Needs::kLimitFromTheStart:
       return "Wine reports the whole memory whatever the address-space limit";
     case Needs::kFifo:
       return "Wine opens a FIFO without waiting for its writer and may read "
@@ -59,6 +61,14 @@ const char* Unsupported(Needs what) {
              "set-user-ID programs";
   }
   return "unknown need";
+}
+
+const char* WhyTheProgramsMayNotStart() {
+  if (!kEmulated) return nullptr;
+  return "the kernel does not run the target's programs here: registering "
+         "qemu-user for them with binfmt_misc takes root (run ctest as "
+         "root, or install qemu-user-binfmt and the target's C and C++ "
+         "libraries)";
 }
 
 int FailedSyncNumber(int err) {

@@ -24,6 +24,7 @@ int ErrorNumber(SystemError e);
 // What some tests need from the system under the tool.
 enum class Needs {
   kAddressSpaceLimit,  // an address-space limit the tool sees (ulimit -v)
+  kLimitFromTheStart,  // ... one that holds it from its start, however low
   kFifo,               // a FIFO or /dev/stdin opened by name, read as on Linux
   kAnsiTerminal,       // the tool writes SGR sequences to a terminal itself
   kWindowsConsole,     // a Windows console on a terminal, as Wine shows it
@@ -33,6 +34,12 @@ enum class Needs {
 // Why the tool under test cannot be tested for `what`, or nullptr when it
 // can. A test that gets a reason skips with it.
 const char* Unsupported(Needs what);
+
+// Why the programs under test may be unable to start here, or nullptr
+// where only a fault would stop them: an emulated build's start only where
+// the kernel runs them under qemu-user, through a binfmt_misc entry that
+// the tests register when they run as root.
+const char* WhyTheProgramsMayNotStart();
 
 // The number a run reports when the flush of AREAFILE.KV fails with the
 // Linux errno `err`, which the tests make fdatasync and fsync return: a full

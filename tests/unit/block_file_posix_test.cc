@@ -17,7 +17,8 @@
 #include "platform/file_io.h"
 #include "platform/start.h"
 #include "platform/text_file.h"
-#include "tests/support/tool_runner.h"
+#include "tests/support/fifo_posix.h"
+#include "tests/support/temp_files.h"
 
 namespace {
 
@@ -92,7 +93,7 @@ TEST(BlockWriteRecordAt, FileSizeLimitMetByAWriteIsError101) {
 TEST(BlockOpen, RefusesDirectoriesAndReadOnlyFiles) {
   TempDir dir;
   BlockFile f;
-  ASSERT_EQ(mkdir((dir / "AREAFILE.KV").c_str(), 0755), 0);
+  MakeDir(dir / "AREAFILE.KV");
   EXPECT_EQ(BlockOpen(f, dir / "AREAFILE.KV", "AREAFILE.KV"), EISDIR);
   EXPECT_EQ(f.handle, -1);
 
@@ -123,7 +124,7 @@ TEST(BlockOpen, RefusesDirectoriesAndReadOnlyFiles) {
 // the list may be either. A link to a regular file is that file.
 TEST(BlockOpen, TakesRegularFilesOnly) {
   TempDir dir;
-  ASSERT_EQ(mkfifo((dir / "fifo").c_str(), 0644), 0);
+  MakeFifo(dir / "fifo");
   WriteFileBytes(dir / "file", "bytes");
   std::filesystem::create_symlink(dir / "file", dir / "link");
   BlockFile f;

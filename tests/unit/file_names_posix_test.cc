@@ -10,7 +10,7 @@
 #include <string>
 #include <vector>
 
-#include "tests/support/tool_runner.h"
+#include "tests/support/temp_files.h"
 
 namespace {
 
@@ -65,7 +65,7 @@ TEST(OpenMappedName, LetterCaseOfTheLastComponent) {
 
 TEST(OpenMappedName, DirectoriesOnTheWayMustMatchExactly) {
   TempDir dir;
-  ASSERT_EQ(mkdir((dir / "Mgr").c_str(), 0755), 0);
+  MakeDir(dir / "Mgr");
   WriteFileBytes(dir / "Mgr/areafile.kv", "found");
   EXPECT_EQ(Opened(dir / "Mgr/AREAFILE.KV"), "found");
   EXPECT_EQ(Opened(dir / "Mgr\\AREAFILE.KV"), "found");

@@ -4,9 +4,9 @@
 
 #include <string>
 
-namespace {
+#include "tests/support/short_string_bytes.h"
 
-std::string S(const Str255& s) { return std::string(s.view()); }
+namespace {
 
 TEST(LeftRightPart, TakeAtMostTheLength) {
   struct Case {
