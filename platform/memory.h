@@ -1,4 +1,7 @@
 // Dynamic memory.
+//
+// Allocate and Release are the same on every system (memory.cc); each
+// system provides MaxAvail (memory_posix.cc, memory_windows.cc).
 #ifndef DO_ZOZE_PLATFORM_MEMORY_H_
 #define DO_ZOZE_PLATFORM_MEMORY_H_
 

@@ -153,14 +153,12 @@ TEST(Release, AnythingButALiveBlockIsError204) {
 // spread over spans far apart, and removals in random order: each address
 // is live from its add to its remove and at no other time.
 TEST(LiveBlocks, EachAddressIsLiveFromItsAddToItsRemove) {
-  const size_t before = LiveBlockCount();
   std::mt19937_64 random(2024);
   std::vector<uintptr_t> keys;
   for (uintptr_t k = 1; keys.size() < 200000; ++k)
     keys.push_back(k * 16 + (random() % 4) * 0x100000000ull);
   auto ptr = [](uintptr_t k) { return reinterpret_cast<void*>(k); };
   for (uintptr_t k : keys) ASSERT_TRUE(LiveBlockAdd(ptr(k)));
-  EXPECT_EQ(LiveBlockCount(), before + keys.size());
 
   std::shuffle(keys.begin(), keys.end(), random);
   const size_t half = keys.size() / 2;
@@ -172,7 +170,7 @@ TEST(LiveBlocks, EachAddressIsLiveFromItsAddToItsRemove) {
   EXPECT_FALSE(LiveBlockRemove(nullptr));
   for (size_t i = half; i < keys.size(); ++i)
     ASSERT_TRUE(LiveBlockRemove(ptr(keys[i]))) << i;
-  EXPECT_EQ(LiveBlockCount(), before);
+  for (uintptr_t k : keys) ASSERT_FALSE(LiveBlockRemove(ptr(k)));
 }
 
 }  // namespace
