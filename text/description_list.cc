@@ -42,7 +42,10 @@ uint16_t ListAdd(const ShortString<60>& item) {
 uint16_t ListAdd(const ShortString<60>& item, ItemKey first_word) {
   if (ListCount == kListMaxItems) FatalError(kErrorNoMemory, "allocate", kWhat);
   DescriptionNode* filled = ListTail;
-  filled->Item = item;
+  // The spare's item has never been read, so nothing behind the new text
+  // needs keeping: the item is copied whole (a copy, not an assignment),
+  // which costs less than an assignment of its length's worth.
+  new (&filled->Item) ShortString<60>(item);
   DescriptionNode* spare = NewNode();
   filled->Next = spare;
   ListTail = spare;

@@ -67,14 +67,22 @@ uint32_t Hash(const uint8_t* key, int len) {
 }
 
 // The item's key upper-cased into `out`, eight bytes at a time; returns its
-// length.
+// length. What follows the key in its last word is upper-cased too, and
+// left for the hash to pass over.
 int UpperKey(const ShortString<kItemBytes>& item, ItemKey key,
              uint8_t (&out)[kKeyBuffer]) {
-  // A word's load may reach past the item's last byte: it reads a copy.
-  uint8_t bytes[kItemBytes + 8] = {};
-  std::memcpy(bytes, item.data, kItemBytes);
-  for (int i = 0; i < key.length; i += 8)
-    StoreWord(out + i, AsciiUpperWord(LoadWord(bytes + key.start + i)));
+  for (int i = 0; i < key.length; i += 8) {
+    const int at = key.start + i;
+    uint64_t word;
+    if (at + 8 <= kItemBytes) {
+      word = LoadWord(item.data + at);
+    } else {  // a word that would reach past the item's last byte
+      uint8_t tail[8] = {};
+      std::memcpy(tail, item.data + at, static_cast<size_t>(kItemBytes - at));
+      word = LoadWord(tail);
+    }
+    StoreWord(out + i, AsciiUpperWord(word));
+  }
   return key.length;
 }
 

@@ -67,10 +67,22 @@ LineWords ScanWords(const Str255& line) {
 }
 
 // ExtractWords(2, 1, line) of a line of three words or more: word 2 alone,
-// up to the space before word 3.
+// up to the space before word 3, which is found eight bytes at a time.
 std::string_view Tag(const Str255& line, const LineWords& w) {
+  constexpr int kBuffer = static_cast<int>(sizeof line.data);
   int end = w.start[1];
-  while (line.data[end] != kSpace) ++end;
+  for (;;) {
+    if (end + 8 > kBuffer) {
+      while (line.data[end] != kSpace) ++end;
+      break;
+    }
+    const unsigned spaces = BytesEqual(LoadWord(line.data + end), kSpace);
+    if (spaces != 0) {
+      end += __builtin_ctz(spaces);
+      break;
+    }
+    end += 8;
+  }
   return line.view().substr(static_cast<size_t>(w.start[1]),
                             static_cast<size_t>(end - w.start[1]));
 }
