@@ -87,38 +87,49 @@ std::string_view Tag(const Str255& line, const LineWords& w) {
                             static_cast<size_t>(end - w.start[1]));
 }
 
-// ExtractWords(5, WordCount(line) - 4, line) of a line of six words or
-// more: the run reaches the last word, so it is the rest of the line from
-// word 5, with the spaces between the words and at the end.
-std::string_view FromWord5(const Str255& line, const LineWords& w) {
-  return line.view().substr(static_cast<size_t>(w.start[4]));
-}
-
 // The tag, one space, the description, as far as the list keeps it: the
 // first 60 bytes of the three joined, which is what the list stores of
-// their ShortString join too. With it, where its first word lies, known
-// from the tag: the tag itself while a byte of the description fits behind
-// it (that byte begins a word); else the whole item, since a tag of 59
-// bytes leaves it the tag and the space, which then belongs to the first
-// word, and a longer tag is cut to the item's 60 bytes.
+// their ShortString join too. The description is ExtractWords(5,
+// WordCount(line) - 4, line) of a line of six words or more: the run
+// reaches the last word, so it is the rest of the line from word 5, with
+// the spaces between the words and at the end. With the item, where its
+// first word lies, known from the tag: the tag itself while a byte of the
+// description fits behind it (that byte begins a word); else the whole
+// item, since a tag of 59 bytes leaves it the tag and the space, which then
+// belongs to the first word, and a longer tag is cut to the item's 60
+// bytes.
 using Item60 = decltype(DescriptionNode::Item);
 struct ListItem {
   Item60 item;
   ItemKey first_word;
 };
-ListItem Item(std::string_view tag, std::string_view description) {
+// Up to 64 bytes of the line from `from` on into `to`: a fixed-size copy,
+// which costs less than one of the exact length, wherever the line's buffer
+// holds them all.
+void CopyFromLine(uint8_t* to, const Str255& line, int from) {
+  constexpr int kBuffer = static_cast<int>(sizeof line.data);
+  if (from + 64 <= kBuffer)
+    std::memcpy(to, line.data + from, 64);
+  else
+    std::memcpy(to, line.data + from, static_cast<size_t>(kBuffer - from));
+}
+
+ListItem Item(const Str255& line, const LineWords& w, std::string_view tag) {
   constexpr size_t kRoom = static_cast<size_t>(Item60::capacity());
+  // The tag and the description laid out in place, with room for the
+  // copies' bytes beyond the item's 60; only the first 60 are kept.
+  uint8_t laid[kRoom + 64 + 1];
+  CopyFromLine(laid, line, w.start[1]);
+  size_t len = tag.size() < kRoom ? tag.size() : kRoom;
+  if (len < kRoom) {
+    laid[len++] = kSpace;
+    CopyFromLine(laid + len, line, w.start[4]);
+    const size_t description = line.len - static_cast<size_t>(w.start[4]);
+    len += description < kRoom - len ? description : kRoom - len;
+  }
   ListItem out;
-  Item60& item = out.item;
-  const size_t tag_bytes = tag.size() < kRoom ? tag.size() : kRoom;
-  std::memcpy(item.data, tag.data(), tag_bytes);
-  size_t len = tag_bytes;
-  if (len < kRoom) item.data[len++] = kSpace;
-  const size_t take =
-      description.size() < kRoom - len ? description.size() : kRoom - len;
-  std::memcpy(item.data + len, description.data(), take);
-  len += take;
-  item.len = static_cast<uint8_t>(len);
+  std::memcpy(out.item.data, laid, kRoom);
+  out.item.len = static_cast<uint8_t>(len);
   out.first_word = ItemKey{0, static_cast<uint8_t>(
                                   tag.size() + 1 < kRoom ? tag.size() : len)};
   return out;
@@ -143,8 +154,7 @@ void ReadListLines(const ListLineHooks& hooks) {
         hooks.invalid_line(hooks.context, number, LineBuffer);
       continue;
     }
-    const ListItem item =
-        Item(Tag(LineBuffer, words), FromWord5(LineBuffer, words));
+    const ListItem item = Item(LineBuffer, words, Tag(LineBuffer, words));
     const uint16_t found = ListAdd(item.item, item.first_word);
     if (hooks.area_line) hooks.area_line(hooks.context, number, found);
   }
