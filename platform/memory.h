@@ -16,6 +16,9 @@ int32_t MaxAvail();
 // n bytes, or the run ends with error 203. `what` names the block in the
 // error report.
 void* Allocate(size_t n, const char* what);
+// The same, the n bytes zero. Memory fresh from the system is zero already
+// and is not cleared again.
+void* AllocateZeroed(size_t n, const char* what);
 
 // Gives back a block from Allocate. Error 204 for anything else: a null
 // pointer, an address that Allocate never handed out (one inside a block

@@ -115,8 +115,7 @@ uint32_t FreeSlotFor(uint32_t hash) {
 }
 
 void NewTable(uint32_t slots) {
-  void* p = Allocate(slots * sizeof(uint32_t), kWhat);
-  std::memset(p, 0, slots * sizeof(uint32_t));
+  void* p = AllocateZeroed(slots * sizeof(uint32_t), kWhat);
   g_slots = static_cast<uint32_t*>(p);
   g_mask = slots - 1;
 }
