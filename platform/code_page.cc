@@ -1,7 +1,6 @@
 #include "platform/code_page.h"
 
 #include <cstdint>
-#include <cstring>
 
 #include "platform/code_page_tables.h"
 #include "platform/eight_bytes.h"

@@ -4,9 +4,9 @@
 #include <cstring>
 
 #include "platform/ascii.h"
+#include "platform/eight_bytes.h"
 #include "platform/memory.h"
 #include "text/description_list.h"
-#include "platform/eight_bytes.h"
 
 namespace {
 
