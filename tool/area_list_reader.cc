@@ -87,6 +87,17 @@ std::string_view Tag(const Str255& line, const LineWords& w) {
                             static_cast<size_t>(end - w.start[1]));
 }
 
+// Up to 64 bytes of the line from `from` on into `to`: a fixed-size copy,
+// which costs less than one of the exact length, wherever the line's buffer
+// holds them all.
+void CopyFromLine(uint8_t* to, const Str255& line, int from) {
+  constexpr int kBuffer = static_cast<int>(sizeof line.data);
+  if (from + 64 <= kBuffer)
+    std::memcpy(to, line.data + from, 64);
+  else
+    std::memcpy(to, line.data + from, static_cast<size_t>(kBuffer - from));
+}
+
 // The tag, one space, the description, as far as the list keeps it: the
 // first 60 bytes of the three joined, which is what the list stores of
 // their ShortString join too. The description is ExtractWords(5,
@@ -103,17 +114,6 @@ struct ListItem {
   Item60 item;
   ItemKey first_word;
 };
-// Up to 64 bytes of the line from `from` on into `to`: a fixed-size copy,
-// which costs less than one of the exact length, wherever the line's buffer
-// holds them all.
-void CopyFromLine(uint8_t* to, const Str255& line, int from) {
-  constexpr int kBuffer = static_cast<int>(sizeof line.data);
-  if (from + 64 <= kBuffer)
-    std::memcpy(to, line.data + from, 64);
-  else
-    std::memcpy(to, line.data + from, static_cast<size_t>(kBuffer - from));
-}
-
 ListItem Item(const Str255& line, const LineWords& w, std::string_view tag) {
   constexpr size_t kRoom = static_cast<size_t>(Item60::capacity());
   // The tag and the description laid out in place, with room for the
