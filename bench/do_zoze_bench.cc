@@ -5,6 +5,7 @@
 // streaming_floor.c and keep_every_line_floor.c).
 //
 //   do_zoze_bench [--reps N] [BINARY]
+//   do_zoze_bench --homes DIR
 //
 // Every program runs every case once to warm up, and then N rounds (default
 // 9) run each case by each program in turn; the median wall time and the
@@ -15,6 +16,10 @@
 // of every program's homes are checked byte for byte against the files the
 // case must leave, so a floor that does less than the tool's job, or a tool
 // that does other than its job, stops the bench.
+//
+// With --homes, the bench only writes one home for each case into DIR, as
+// DIR/<set or lines>, and ends: homes to count a run's instructions in
+// (valgrind --tool=callgrind) or to run by hand.
 //
 // Every run is forked by timed_runner.c. Once a run, the preview also reads 100 MB of invalid lines from a pipe,
 // and its peak memory is shown.
@@ -392,6 +397,27 @@ bool PreviewMemoryCase(const Program& preview, const std::string& home) {
   return true;
 }
 
+// One home for each case under `dir`, named after its set, or its number
+// of lines where it has none.
+int WriteCaseHomes(const std::string& dir) {
+  std::error_code ec;
+  std::filesystem::create_directories(dir, ec);
+  for (const Case& c : kCases) {
+    const std::string home =
+        dir + "/" + (*c.set ? std::string(c.set) : std::to_string(c.lines));
+    const CaseFiles f = MakeCaseFiles(c);
+    std::filesystem::create_directory(home, ec);
+    if (ec || !SaveFileBytes(home + "/AREAFILE.KVX", f.index) ||
+        !SaveFileBytes(home + "/AREAFILE.KV", f.records) ||
+        !SaveFileBytes(home + "/FILEBONE.NA", f.list)) {
+      std::fprintf(stderr, "cannot write the home %s\n", home.c_str());
+      return 1;
+    }
+    std::printf("%s\n", home.c_str());
+  }
+  return 0;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -400,6 +426,8 @@ int main(int argc, char** argv) {
   for (int i = 1; i < argc; ++i) {
     if (std::strcmp(argv[i], "--reps") == 0 && i + 1 < argc)
       reps = std::max(1, std::atoi(argv[++i]));
+    else if (std::strcmp(argv[i], "--homes") == 0 && i + 1 < argc)
+      return WriteCaseHomes(argv[++i]);
     else
       programs[kTool].binary = argv[i];
   }

@@ -26,8 +26,8 @@
 #include "text/description_list.h"
 #include "text/words.h"
 #include "tool/area_list_reader.h"
+#include "tool/description_lookup.h"
 #include "tool/run_state.h"
-#include "tool/update_pass.h"
 
 namespace {
 
@@ -120,16 +120,15 @@ void CheckLookup(const std::map<std::string, uint16_t>& first,
     return it == first.end() ? 0 : it->second;
   };
   const uint16_t want = at(StrUpper(t));
-  const Str255 untouched("\x01 left alone \x02");
-  Str255 expected = untouched;
+  Str255 expected;
   if (want != 0) {
     const Str255 s(items[want - 1]);
     expected = ExtractWords(2, static_cast<uint8_t>(WordCount(s) - 1), s);
   }
-  LineBuffer = untouched;
-  const bool found = FindDescription(t);
-  if (found != (want != 0)) Fail("FindDescription found or not");
-  if (LineBuffer != expected) Fail("FindDescription's LineBuffer");
+  const DescriptionLookup lookup = FindDescription(t);
+  if (lookup.found != (want != 0)) Fail("FindDescription found or not");
+  if (lookup.position != want) Fail("FindDescription's position");
+  if (lookup.description != expected) Fail("FindDescription's description");
   if (ListFind(StrUpper(t)) != want) Fail("ListFind position");
   // The word as given, letter case and all: matched byte for byte.
   if (ListFind(t) != at(t)) Fail("ListFind of a word not upper-cased");

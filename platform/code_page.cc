@@ -1,9 +1,9 @@
 #include "platform/code_page.h"
 
 #include <cstdint>
-#include <cstring>
 
 #include "platform/code_page_tables.h"
+#include "platform/eight_bytes.h"
 
 namespace {
 
@@ -36,47 +36,53 @@ const char* Glyph(uint8_t b) {
   return b < 0x80 ? kLowGlyphs[b] : g_in_effect->high[b - 0x80];
 }
 
-// True when all eight bytes of `w` lie in 20h to 7Eh: no high bit, none
-// below 20h, none equal to 7Fh. Each test sets a byte's high bit where the
-// byte fails it; borrows only start at a failing byte, so a passing word is
-// never taken for a failing one, and the byte loop looks at a failing one.
-bool EightPrintable(uint64_t w) {
-  constexpr uint64_t kOnes = 0x0101010101010101ull;
-  constexpr uint64_t kHigh = 0x8080808080808080ull;
-  const uint64_t below_space = w - 0x20 * kOnes;
-  const uint64_t del = w ^ (0x7F * kOnes);
-  return ((w | below_space | (del - kOnes)) & kHigh) == 0;
+// The high bit of each of the eight bytes of `w` that is not in 20h to
+// 7Eh: set where a byte is below 20h, at 80h or above, or 7Fh. Only a
+// failing byte starts a borrow, so the lowest bit set is always a failing
+// byte's, and no word of passing bytes is taken for a failing one.
+uint64_t NotPrintable(uint64_t w) {
+  const uint64_t below_space = w - 0x20 * kEachByte;
+  const uint64_t del = w ^ (0x7F * kEachByte);
+  return (w | below_space | (del - kEachByte)) & kHighBits;
+}
+
+bool IsLineControl(uint8_t c) {
+  return c == '\r' || c == '\n' || c == '\a' || c == '\b';
 }
 
 // Bytes 20h to 7Eh are their own glyphs, and with the line controls so are
 // CR, LF, BEL and BS: runs of them are copied whole, the rest glyph by glyph.
-// Text is mostly plain ASCII, so runs are found eight bytes at a time.
+// Text is mostly plain ASCII, so runs are found eight bytes at a time, and
+// a word that holds another byte is stepped into up to that byte.
 void AppendGlyphs(std::string& out, std::string_view text,
                   bool line_controls) {
-  const char* run = text.data();
-  const char* p = run;
-  const char* end = text.data() + text.size();
+  const uint8_t* const begin = reinterpret_cast<const uint8_t*>(text.data());
+  const uint8_t* const end = begin + text.size();
+  const uint8_t* run = begin;
+  const uint8_t* p = begin;
+  auto flush = [&](const uint8_t* to) {
+    out.append(reinterpret_cast<const char*>(run),
+               static_cast<size_t>(to - run));
+  };
   while (p < end) {
     if (end - p >= 8) {
-      uint64_t w;
-      std::memcpy(&w, p, sizeof w);
-      if (EightPrintable(w)) {
+      const uint64_t failing = NotPrintable(LoadWord(p));
+      if (failing == 0) {
         p += 8;
         continue;
       }
+      p += __builtin_ctzll(failing) / 8;
     }
-    const uint8_t c = static_cast<uint8_t>(*p);
-    if ((c >= 0x20 && c < 0x7F) ||
-        (line_controls &&
-         (c == '\r' || c == '\n' || c == '\a' || c == '\b'))) {
+    const uint8_t c = *p;
+    if ((c >= 0x20 && c < 0x7F) || (line_controls && IsLineControl(c))) {
       ++p;
       continue;
     }
-    out.append(run, static_cast<size_t>(p - run));
+    flush(p);
     out.append(Glyph(c));
     run = ++p;
   }
-  out.append(run, static_cast<size_t>(end - run));
+  flush(end);
 }
 
 }  // namespace
@@ -111,22 +117,10 @@ bool UseCodePage(int number) {
   return true;
 }
 
-int CodePageInEffect() { return g_in_effect->number; }
-
 const char* CodePageGlyph(uint8_t b) { return Glyph(b); }
 
-std::string ConsoleGlyphs(std::string_view text) {
-  std::string out;
-  out.reserve(text.size());
+void AppendConsoleGlyphs(std::string& out, std::string_view text) {
   AppendGlyphs(out, text, true);
-  return out;
-}
-
-std::string GlyphText(std::string_view text) {
-  std::string out;
-  out.reserve(text.size());
-  AppendGlyphs(out, text, false);
-  return out;
 }
 
 void AppendGlyphText(std::string& out, std::string_view text) {

@@ -26,7 +26,6 @@ std::string KnownCodePages();
 // Makes `number` the code page in effect; false, and nothing changes, when
 // it is not one of those known.
 bool UseCodePage(int number);
-int CodePageInEffect();
 
 // The machine's own DOS code page when it is one of those known, else 437.
 // Windows keeps one (GetOEMCP); POSIX has none, so there it is 437.
@@ -35,14 +34,13 @@ int MachineCodePage();
 // The UTF-8 text of the glyph that the code page in effect shows for `b`.
 const char* CodePageGlyph(uint8_t b);
 
-// What the console writes for these bytes: CR, LF, BEL and BS as
-// themselves, every other byte as its glyph.
-std::string ConsoleGlyphs(std::string_view text);
+// What the console writes for `text`, added to the end of `out`: CR, LF,
+// BEL and BS as themselves, every other byte as its glyph.
+void AppendConsoleGlyphs(std::string& out, std::string_view text);
 
-// Every byte as its glyph, the four line controls included, for text that
-// must stay on one line whatever it holds.
-std::string GlyphText(std::string_view text);
-// GlyphText added to the end of `out`.
+// Every byte of `text` as its glyph, the four line controls included, added
+// to the end of `out`: for text that must stay on one line whatever it
+// holds.
 void AppendGlyphText(std::string& out, std::string_view text);
 
 #endif  // DO_ZOZE_PLATFORM_CODE_PAGE_H_

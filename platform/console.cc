@@ -2,20 +2,26 @@
 
 #include <string>
 
-#include "platform/console_emit.h"
 #include "platform/code_page.h"
+#include "platform/console_system.h"
 #include "platform/fatal_error.h"
 #include "platform/keyboard_break.h"
 
 namespace {
 
+// The bytes of the console call in hand. One string for every call, since
+// the progress display makes thousands of them: its room stays from one
+// call to the next.
+std::string g_out;
+
 // Every text call: a pending Ctrl-C first, then the glyphs and the line end
 // in one write.
 void Put(std::string_view text, bool line_end) {
   PollBreak();
-  std::string out = ConsoleGlyphs(text);
-  if (line_end) out += "\r\n";
-  if (!out.empty()) ConsoleEmit(out);
+  g_out.clear();
+  AppendConsoleGlyphs(g_out, text);
+  if (line_end) g_out += "\r\n";
+  if (!g_out.empty()) ConsoleEmit(g_out);
 }
 
 }  // namespace
@@ -26,10 +32,16 @@ void PollBreak() {
   EndRun(255);
 }
 
+void TextAttr(uint8_t attr) {
+  PollBreak();
+  ConsoleSetAttribute(attr);
+}
+
+void ClearScreen() {
+  PollBreak();
+  ConsoleClear();
+}
+
 void Write(std::string_view text) { Put(text, false); }
 void WriteLn(std::string_view text) { Put(text, true); }
-void WriteChar(uint8_t ch) {
-  char c = static_cast<char>(ch);
-  Put(std::string_view(&c, 1), false);
-}
 void WriteNumber(int64_t n) { Put(std::to_string(n), false); }

@@ -16,6 +16,10 @@
 // run the same way (file_io.h, text_file.h). A failed console write ends the
 // run through the error report with the system's error number (errno,
 // GetLastError).
+//
+// Each system provides ConsoleStart and ConsoleRestore, and the steps of
+// console_system.h (console_posix.cc, console_windows.cc); the rest is the
+// same on every system (console.cc).
 #ifndef DO_ZOZE_PLATFORM_CONSOLE_H_
 #define DO_ZOZE_PLATFORM_CONSOLE_H_
 
@@ -34,7 +38,6 @@ void ClearScreen();
 void Write(std::string_view text);
 // The text, then CR LF.
 void WriteLn(std::string_view text);
-void WriteChar(uint8_t ch);
 void WriteNumber(int64_t n);
 
 // What every console call does first, and what a run that works a long

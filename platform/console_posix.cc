@@ -8,7 +8,7 @@
 #include <string>
 
 #include "platform/ansi_colour.h"
-#include "platform/console_emit.h"
+#include "platform/console_system.h"
 #include "platform/fatal_error.h"
 #include "platform/keyboard_break.h"
 #include "platform/write_all_posix.h"
@@ -41,16 +41,14 @@ void ConsoleStart(intptr_t handle) {
   BreakStart();
 }
 
-void TextAttr(uint8_t attr) {
-  PollBreak();
+void ConsoleSetAttribute(uint8_t attr) {
   if (!g_colour) return;
   g_current_sgr = SgrForAttribute(attr);
   g_sgr_written = true;
   ConsoleEmit(g_current_sgr);
 }
 
-void ClearScreen() {
-  PollBreak();
+void ConsoleClear() {
   if (!g_terminal) return;
   std::string out;
   if (g_colour) {
@@ -60,7 +58,6 @@ void ClearScreen() {
   out += "\x1b[2J\x1b[H";
   ConsoleEmit(out);
 }
-
 
 void ConsoleRestore() {
   if (!g_sgr_written) return;

@@ -4,7 +4,7 @@
 
 #include <string>
 
-#include "platform/console_emit.h"
+#include "platform/console_system.h"
 #include "platform/environment.h"
 #include "platform/fatal_error.h"
 #include "platform/keyboard_break.h"
@@ -50,15 +50,13 @@ void ConsoleStart(intptr_t handle) {
   BreakStart();
 }
 
-void TextAttr(uint8_t attr) {
-  PollBreak();
+void ConsoleSetAttribute(uint8_t attr) {
   if (!g_colour) return;
   g_attr_changed = true;
   if (!SetConsoleTextAttribute(g_handle, attr)) CallFailed();
 }
 
-void ClearScreen() {
-  PollBreak();
+void ConsoleClear() {
   if (!g_console) return;
   CONSOLE_SCREEN_BUFFER_INFO info;
   if (!GetConsoleScreenBufferInfo(g_handle, &info)) CallFailed();

@@ -1,5 +1,21 @@
 #include "platform/fatal_error.h"
 
+#include "platform/console.h"
+#include "platform/file_io.h"
+
+void FatalError(int code, std::string_view what, std::string_view object) {
+  char report[kErrorReportSize];
+  const size_t n = FormatErrorReport(report, code, what, object);
+  // Nothing more can be reported if standard output is gone too.
+  (void)FileTryWriteAll(StandardOutputFile(), report, n);
+  EndRun(code);
+}
+
+void EndRun(int status) {
+  ConsoleRestore();
+  ExitProcessWith(status);
+}
+
 size_t FormatErrorReport(char (&out)[kErrorReportSize], int code,
                          std::string_view what, std::string_view object) {
   size_t n = 0;

@@ -4,6 +4,9 @@
 // only thing that ever goes there), NNN the code in three digits, and ends
 // the run with the code as its exit status. LOCATION is `what`, a space and
 // `object` when one is given, e.g. "read AREAFILE.KV" or "console write".
+//
+// Both are the same on every system (fatal_error.cc); each system provides
+// ExitProcessWith (fatal_error_posix.cc, fatal_error_windows.cc).
 #ifndef DO_ZOZE_PLATFORM_FATAL_ERROR_H_
 #define DO_ZOZE_PLATFORM_FATAL_ERROR_H_
 
@@ -20,7 +23,12 @@ constexpr int kErrorBadRelease = 204;
                              std::string_view object = {});
 
 // Ends the run with `status`, leaving the console in its own colours.
+// Nothing that is still buffered (standard output's) is written.
 [[noreturn]] void EndRun(int status);
+
+// Ends the process with `status` at once: _exit on POSIX, which keeps its
+// low eight bits; ExitProcess on Windows, which keeps the whole number.
+[[noreturn]] void ExitProcessWith(int status);
 
 // The report's bytes, built without the heap since running out of it is
 // reported too; a location too long for the buffer is cut, the ".", CR and

@@ -41,6 +41,9 @@ size_t FileReadSome(intptr_t handle, void* buf, size_t n, const char* label);
 // Writes all n bytes; a short write or a full disk is error 101.
 void FileWriteAll(intptr_t handle, const void* buf, size_t n,
                   const char* label);
+// The same, but a failure is only told (false), never reported: for the
+// error report itself, which has nowhere left to go. Needs no heap.
+bool FileTryWriteAll(intptr_t handle, const void* buf, size_t n);
 // FileWriteAll for UTF-8 text. A console that takes characters rather than
 // bytes (a Windows console) gets the text as its characters, so that it
 // shows what the bytes stand for.
@@ -68,7 +71,9 @@ int64_t FileSizeLimit();
 void FileFlush(intptr_t handle, const char* label);
 void FileClose(intptr_t handle, const char* label);
 
-// The handle of the process's standard output, open from its start.
+// The handles of the process's standard output and standard error, open
+// from its start (or closed, as its parent left them).
 intptr_t StandardOutputFile();
+intptr_t StandardErrorFile();
 
 #endif  // DO_ZOZE_PLATFORM_FILE_IO_H_

@@ -3,7 +3,6 @@
 #include <errno.h>
 #include <fcntl.h>
 #include <sys/resource.h>
-#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cstdint>
@@ -33,23 +32,17 @@ void RefuseNegativeOffset(int64_t offset, const char* label) {
 }
 
 // Opens an area file: O_NONBLOCK keeps a FIFO from blocking the open, and
-// the type check then refuses it, and every other file that is not a
+// the kind check then refuses it, and every other file that is not a
 // regular one, before a byte is read. Reads and writes of a regular file
 // then block as usual. The descriptor, or -errno.
 int OpenRegularFile(std::string_view name, bool writable) {
-  int fd = OpenExistingFile(name, (writable ? O_RDWR : O_RDONLY) | O_NONBLOCK,
-                            writable);
+  int fd = OpenExistingFile(
+      name, (writable ? O_RDWR : O_RDONLY) | O_NONBLOCK,
+      writable ? FileKind::kWritableRegular : FileKind::kRegular);
   if (fd < 0) return fd;
-  struct stat st;
-  int err = 0;
-  if (fstat(fd, &st) != 0)
-    err = errno;
-  else if (!S_ISREG(st.st_mode))
-    err = EOPNOTSUPP;
-  else if (int flags = fcntl(fd, F_GETFL);
-           flags == -1 || fcntl(fd, F_SETFL, flags & ~O_NONBLOCK) != 0)
-    err = errno;
-  if (err) {
+  if (int flags = fcntl(fd, F_GETFL);
+      flags == -1 || fcntl(fd, F_SETFL, flags & ~O_NONBLOCK) != 0) {
+    const int err = errno;
     close(fd);
     return -err;
   }
@@ -61,7 +54,7 @@ int OpenRegularFile(std::string_view name, bool writable) {
 int FileOpen(intptr_t& handle, std::string_view name, FileAccess access) {
   handle = kNoFile;
   int fd = access == FileAccess::kStream
-               ? OpenExistingFile(name, O_RDONLY, false)
+               ? OpenExistingFile(name, O_RDONLY, FileKind::kAnyReadable)
                : OpenRegularFile(name, access == FileAccess::kUpdate);
   if (fd < 0) return -fd;
   handle = fd;
@@ -81,6 +74,10 @@ void FileWriteAll(intptr_t handle, const void* buf, size_t n,
                   const char* label) {
   int err = WriteAll(Fd(handle), buf, n);
   if (err != 0) FatalError(WriteErrorNumber(err), "write", label);
+}
+
+bool FileTryWriteAll(intptr_t handle, const void* buf, size_t n) {
+  return WriteAll(Fd(handle), buf, n) == 0;
 }
 
 void FileWriteText(intptr_t handle, std::string_view text, const char* label) {
@@ -137,3 +134,4 @@ void FileClose(intptr_t handle, const char* label) {
 }
 
 intptr_t StandardOutputFile() { return STDOUT_FILENO; }
+intptr_t StandardErrorFile() { return STDERR_FILENO; }

@@ -96,6 +96,10 @@ void FileWriteAll(intptr_t handle, const void* buf, size_t n,
   if (err != 0) FatalError(WriteErrorNumber(err), "write", label);
 }
 
+bool FileTryWriteAll(intptr_t handle, const void* buf, size_t n) {
+  return WriteAll(Handle(handle), buf, n) == 0;
+}
+
 void FileWriteText(intptr_t handle, std::string_view text, const char* label) {
   DWORD mode = 0;
   if (!GetConsoleMode(Handle(handle), &mode)) {
@@ -148,4 +152,8 @@ void FileClose(intptr_t handle, const char* label) {
 
 intptr_t StandardOutputFile() {
   return reinterpret_cast<intptr_t>(GetStdHandle(STD_OUTPUT_HANDLE));
+}
+
+intptr_t StandardErrorFile() {
+  return reinterpret_cast<intptr_t>(GetStdHandle(STD_ERROR_HANDLE));
 }

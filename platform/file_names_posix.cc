@@ -70,7 +70,7 @@ int OpenMappedName(std::string_view name, int flags) {
   return OpenPath(path.substr(0, slash + 1) + found, flags);
 }
 
-int OpenExistingFile(std::string_view name, int flags, bool needs_write_bit) {
+int OpenExistingFile(std::string_view name, int flags, FileKind kind) {
   int fd = OpenMappedName(name, flags);
   if (fd < 0) return fd;
   struct stat st;
@@ -79,8 +79,10 @@ int OpenExistingFile(std::string_view name, int flags, bool needs_write_bit) {
     err = errno;
   else if (S_ISDIR(st.st_mode))
     err = EISDIR;
-  else if (needs_write_bit && (st.st_mode & 0222) == 0)
+  else if (kind == FileKind::kWritableRegular && (st.st_mode & 0222) == 0)
     err = EACCES;
+  else if (kind != FileKind::kAnyReadable && !S_ISREG(st.st_mode))
+    err = EOPNOTSUPP;
   if (err) {
     close(fd);
     return -err;

@@ -18,9 +18,18 @@ std::string MapFileName(std::string_view name);
 // actually opened. The descriptor, or -errno.
 int OpenMappedName(std::string_view name, int flags);
 
-// OpenMappedName for a file to read or write: a directory fails with EISDIR
-// and, when `needs_write_bit`, a file with no write permission bit at all
-// fails with EACCES, for root too.
-int OpenExistingFile(std::string_view name, int flags, bool needs_write_bit);
+// What OpenExistingFile takes besides a directory.
+enum class FileKind {
+  kAnyReadable,        // anything but a directory: a FIFO, a device too
+  kRegular,            // a regular file (a link to one is fine)
+  kWritableRegular,    // the same, with a write permission bit
+};
+
+// OpenMappedName for a file to read or write, with its kind looked at once
+// on the open descriptor: a directory fails with EISDIR; for
+// kWritableRegular, a file with no write permission bit at all fails with
+// EACCES, for root too; then for a regular kind anything that is not a
+// regular file fails with EOPNOTSUPP.
+int OpenExistingFile(std::string_view name, int flags, FileKind kind);
 
 #endif  // DO_ZOZE_PLATFORM_FILE_NAMES_POSIX_H_

@@ -27,7 +27,6 @@ Span** g_spans = nullptr;  // the hash table; null slots are free
 size_t g_capacity = 0;     // slots, a power of two
 size_t g_used = 0;         // spans held
 Span* g_last = nullptr;    // the span used last
-size_t g_count = 0;        // live blocks
 
 constexpr size_t kFirstCapacity = 64;
 
@@ -128,7 +127,6 @@ bool LiveBlockAdd(void* p) {
   if (span->bits[at.word] & at.bit) return false;
   span->bits[at.word] |= at.bit;
   ++span->live;
-  ++g_count;
   return true;
 }
 
@@ -140,9 +138,6 @@ bool LiveBlockRemove(void* p) {
   const Place at = PlaceOf(address);
   if (!(span->bits[at.word] & at.bit)) return false;
   span->bits[at.word] &= ~at.bit;
-  --g_count;
   if (--span->live == 0) Forget(SlotHolding(span->number));
   return true;
 }
-
-size_t LiveBlockCount() { return g_count; }

@@ -19,6 +19,5 @@
 bool LiveBlockAdd(void* p);
 // Forgets p; false when p is not live.
 bool LiveBlockRemove(void* p);
-size_t LiveBlockCount();
 
 #endif  // DO_ZOZE_PLATFORM_LIVE_BLOCKS_H_

@@ -5,14 +5,26 @@
 #include "platform/fatal_error.h"
 #include "platform/live_blocks.h"
 
-void* Allocate(size_t n, const char* what) {
-  void* p = std::malloc(n ? n : 1);
+namespace {
+
+// A block from the heap is recorded as live before anyone sees it.
+void* Recorded(void* p, const char* what) {
   if (p && !LiveBlockAdd(p)) {
     std::free(p);
     p = nullptr;
   }
   if (!p) FatalError(kErrorNoMemory, "allocate", what);
   return p;
+}
+
+}  // namespace
+
+void* Allocate(size_t n, const char* what) {
+  return Recorded(std::malloc(n ? n : 1), what);
+}
+
+void* AllocateZeroed(size_t n, const char* what) {
+  return Recorded(std::calloc(n ? n : 1, 1), what);
 }
 
 void Release(void* p, const char* what) {

@@ -4,17 +4,7 @@
 #include <signal.h>
 #include <unistd.h>
 
-#include <new>
-
-#include "platform/console.h"
-#include "platform/environment.h"
-#include "platform/fatal_error.h"
-
 namespace {
-
-// The console's and the strings' own allocations fail as Allocate does,
-// with error 203, rather than aborting the run.
-void OnNoMemory() { FatalError(kErrorNoMemory, "allocate", "memory"); }
 
 // A run started with standard output or error closed would hand those
 // numbers to the area files it opens, and the console and the error report
@@ -33,13 +23,10 @@ void HoldStandardDescriptors() {
 
 }  // namespace
 
-void PlatformStart(int argc, char** argv) {
+void SystemStart() {
   HoldStandardDescriptors();
-  std::set_new_handler(OnNoMemory);
   signal(SIGPIPE, SIG_IGN);
   // A write that meets the file-size limit then fails with EFBIG, which is
   // reported, rather than ending the run without a word.
   signal(SIGXFSZ, SIG_IGN);
-  EnvironmentStart(argc, argv);
-  ConsoleStart(STDERR_FILENO);
 }

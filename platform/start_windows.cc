@@ -2,17 +2,7 @@
 
 #include <windows.h>
 
-#include <new>
-
-#include "platform/console.h"
-#include "platform/environment.h"
-#include "platform/fatal_error.h"
-
 namespace {
-
-// The console's and the strings' own allocations fail as Allocate does,
-// with error 203, rather than aborting the run.
-void OnNoMemory() { FatalError(kErrorNoMemory, "allocate", "memory"); }
 
 // A parent may hand over a standard handle that is not open in this
 // process. Its value could then be given to an area file the tool opens,
@@ -34,9 +24,4 @@ void DropStaleStandardHandles() {
 
 }  // namespace
 
-void PlatformStart(int argc, char** argv) {
-  DropStaleStandardHandles();
-  std::set_new_handler(OnNoMemory);
-  EnvironmentStart(argc, argv);
-  ConsoleStart(reinterpret_cast<intptr_t>(GetStdHandle(STD_ERROR_HANDLE)));
-}
+void SystemStart() { DropStaleStandardHandles(); }

@@ -1,9 +1,9 @@
 #include "platform/text_file.h"
 
-#include <algorithm>
 #include <cstring>
 
 #include "platform/console.h"
+#include "platform/eight_bytes.h"
 #include "platform/file_io.h"
 
 namespace {
@@ -23,20 +23,23 @@ bool Fill(TextFile& f) {
   return f.end > 0;
 }
 
-// How many of the n bytes at p come before the first CR, LF or 1Ah. The
-// search goes a window at a time, each byte's search stopping at the first
-// end found so far, so a file that lacks one of the three bytes is not
-// searched to its end for it on every line.
+bool IsLineEnd(uint8_t c) { return c == kCr || c == kLf || c == kEndOfData; }
+
+// How many of the n bytes at p come before the first CR, LF or 1Ah. Eight
+// bytes at a time: all three lie below 1Bh, which text seldom holds
+// otherwise, so only a word with such a byte is looked into, and then for
+// the three exactly.
 size_t LineEndIn(const uint8_t* p, size_t n) {
-  constexpr size_t kWindow = 256;
-  for (size_t at = 0; at < n; at += kWindow) {
-    const size_t window_end = std::min(n, at + kWindow);
-    size_t end = window_end;
-    for (uint8_t end_byte : {kCr, kLf, kEndOfData})
-      if (const void* hit = std::memchr(p + at, end_byte, end - at))
-        end = static_cast<size_t>(static_cast<const uint8_t*>(hit) - p);
-    if (end < window_end) return end;
+  size_t at = 0;
+  for (; at + 8 <= n; at += 8) {
+    const uint64_t w = LoadWord(p + at);
+    if (!SomeByteBelow(w, kEndOfData + 1)) continue;
+    const unsigned ends =
+        BytesEqual(w, kCr) | BytesEqual(w, kLf) | BytesEqual(w, kEndOfData);
+    if (ends != 0) return at + static_cast<size_t>(__builtin_ctz(ends));
   }
+  for (; at < n; ++at)
+    if (IsLineEnd(p[at])) return at;
   return n;
 }
 

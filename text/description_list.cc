@@ -30,20 +30,27 @@ DescriptionNode* NewNode() {
 void ListInit() {
   ListHead = ListTail = NewNode();
   ListCount = 0;
-  IndexInit();
+  FirstWordIndexInit();
   g_cursor = ListHead;
   g_cursor_pos = 1;
 }
 
-uint16_t ListAdd(const Str255& s) {
+uint16_t ListAdd(const ShortString<60>& item) {
+  return ListAdd(item, FirstWordOf(item));
+}
+
+uint16_t ListAdd(const ShortString<60>& item, ItemKey first_word) {
   if (ListCount == kListMaxItems) FatalError(kErrorNoMemory, "allocate", kWhat);
   DescriptionNode* filled = ListTail;
-  filled->Item = s;
+  // The spare's item has never been read, so nothing behind the new text
+  // needs keeping: the item is copied whole (a copy, not an assignment),
+  // which costs less than an assignment of its length's worth.
+  new (&filled->Item) ShortString<60>(item);
   DescriptionNode* spare = NewNode();
   filled->Next = spare;
   ListTail = spare;
   ++ListCount;
-  return IndexAdd(filled, ListCount);
+  return FirstWordIndexAdd(filled, ListCount, first_word);
 }
 
 Str255 ListGet(uint16_t i) {
@@ -66,7 +73,7 @@ Str255 ListGet(uint16_t i) {
 uint16_t ListFind(const Str255& word) {
   if (ListCount == 0) return 0;
   uint16_t pos = 0;
-  DescriptionNode* node = IndexFind(word, pos);
+  DescriptionNode* node = FirstWordIndexFind(word, pos);
   if (!node) return 0;
   g_cursor = node;
   g_cursor_pos = pos;
@@ -76,7 +83,7 @@ uint16_t ListFind(const Str255& word) {
 void ListFree() {
   // The index first: its blocks are larger than nodes, and giving them back
   // after thousands of nodes would have the allocator sort all those.
-  IndexFree();
+  FirstWordIndexFree();
   DescriptionNode* node = ListHead;
   while (node) {
     DescriptionNode* next = node->Next;

@@ -14,6 +14,7 @@
 
 #include <cstdint>
 
+#include "text/first_word_index.h"
 #include "text/short_string.h"
 
 struct DescriptionNode {
@@ -31,11 +32,15 @@ constexpr uint16_t kListMaxItems = 65535;
 
 // Creates the empty list (error 203 when memory is out).
 void ListInit();
-// Appends s, keeping its first 60 bytes (error 203 when memory is out).
-// Returns the position that ListFind gives for the item's first word from
-// now on: ListCount when the item is the first with it, else that of the
-// earlier item that keeps being found in its place.
-uint16_t ListAdd(const Str255& s);
+// Appends `item` (error 203 when memory is out); a longer string given
+// here keeps its first 60 bytes. Returns the position that ListFind gives
+// for the item's first word from now on: ListCount when the item is the
+// first with it, else that of the earlier item that keeps being found in
+// its place.
+uint16_t ListAdd(const ShortString<60>& item);
+// The same for a caller that knows where the item's first word lies, as
+// the list reader does: `first_word` must be FirstWordOf(item).
+uint16_t ListAdd(const ShortString<60>& item, ItemKey first_word);
 // A copy of item i; the empty string for 0 or beyond ListCount. Reads at the
 // same or a later position than the last one continue from where that one
 // stopped, so a walk from 1 up costs one step an item.

@@ -4,6 +4,7 @@
 #include <cstring>
 
 #include "platform/ascii.h"
+#include "platform/eight_bytes.h"
 #include "platform/memory.h"
 #include "text/description_list.h"
 
@@ -11,7 +12,6 @@ namespace {
 
 // Failing here is failing to grow the list, and is reported as such.
 constexpr const char* kWhat = "description list";
-constexpr uint8_t kSpace = ' ';
 constexpr int kItemBytes = decltype(DescriptionNode::Item)::capacity();
 
 // Each key held has an entry, appended in list order to blocks that never
@@ -21,10 +21,13 @@ constexpr int kItemBytes = decltype(DescriptionNode::Item)::capacity();
 // until those bits agree. At four bytes a slot the table mostly stays in
 // the cache; the entries are read only on such a match and when the table
 // grows. At 65,535 keys the entries take 1 MiB and the table 512 KiB.
+// An entry keeps where its key lies in its item, so that a match is
+// compared without looking for the first word again.
 struct Entry {
   DescriptionNode* node;
   uint32_t hash;
   uint16_t position;
+  ItemKey key;
 };
 constexpr uint32_t kFirstSlots = 64;
 constexpr uint32_t kBlockEntries = 256;  // 4 KiB
@@ -41,38 +44,21 @@ Entry& EntryAt(uint32_t k) {
 
 uint32_t Check(uint32_t hash) { return hash >> 16; }
 
-// Keys are at most an item long; held in a buffer of whole 8-byte words,
-// zero behind the key, so that the hash can take eight bytes at a time.
+// A key upper-cased, in whole 8-byte words: an item's key is at most the
+// item long.
 constexpr int kKeyBuffer = (kItemBytes + 7) / 8 * 8;
 
-// The item's key, upper-cased into `key` (zero behind it); returns its
-// length. The key is ExtractWords(1, 1, StrUpper(item)): upper-casing moves
-// no space, so it lies where the item's first word does, from its first
-// byte to the word's end, or to the item's end when no other word follows.
-int KeyOf(const ShortString<kItemBytes>& item, uint8_t (&key)[kKeyBuffer]) {
-  const uint8_t* d = item.data;
-  const int n = item.len;
-  int b = 0;
-  while (b < n && d[b] == kSpace) ++b;
-  int e = b;
-  while (e < n && d[e] != kSpace) ++e;
-  int next = e;
-  while (next < n && d[next] == kSpace) ++next;
-  if (next == n) e = n;  // no word follows: the trailing spaces stay
-  std::memset(key, 0, sizeof key);
-  for (int i = b; i < e; ++i) key[i - b] = AsciiUpper(d[i]);
-  return e - b;
-}
-
-// The key eight bytes at a time, each word multiplied in; the top bits of
-// a product depend on all of its word's bits, so they are folded down,
-// and the result's low bits, which pick the slot, depend on every byte.
-uint32_t Hash(const uint8_t (&key)[kKeyBuffer], int len) {
+// The `len` bytes at `key`, eight at a time, each word multiplied in; the
+// top bits of a product depend on all of its word's bits, so they are
+// folded down, and the result's low bits, which pick the slot, depend on
+// every byte. The bytes behind the key in its last word are read but
+// count as zero, so `key` must be readable to a whole word past its end.
+uint32_t Hash(const uint8_t* key, int len) {
   constexpr uint64_t kMultiplier = 0x9E3779B97F4A7C15ull;
   uint64_t h = static_cast<uint64_t>(len) * kMultiplier;
   for (int i = 0; i < len; i += 8) {
-    uint64_t word;
-    std::memcpy(&word, key + i, sizeof word);
+    uint64_t word = LoadWord(key + i);
+    if (len - i < 8) word &= LowBytes(len - i);
     h = (h ^ word) * kMultiplier;
     h ^= h >> 32;
   }
@@ -80,20 +66,43 @@ uint32_t Hash(const uint8_t (&key)[kKeyBuffer], int len) {
   return static_cast<uint32_t>(h >> 32);
 }
 
-bool HoldsKey(const Entry& e, uint32_t hash, const uint8_t* key, int len) {
-  if (e.hash != hash) return false;
-  uint8_t held[kKeyBuffer];
-  return KeyOf(e.node->Item, held) == len &&
-         std::memcmp(held, key, static_cast<size_t>(len)) == 0;
+// The item's key upper-cased into `out`, eight bytes at a time; returns its
+// length. What follows the key in its last word is upper-cased too, and
+// left for the hash to pass over.
+int UpperKey(const ShortString<kItemBytes>& item, ItemKey key,
+             uint8_t (&out)[kKeyBuffer]) {
+  for (int i = 0; i < key.length; i += 8) {
+    const int at = key.start + i;
+    uint64_t word;
+    if (at + 8 <= kItemBytes) {
+      word = LoadWord(item.data + at);
+    } else {  // a word that would reach past the item's last byte
+      uint8_t tail[8] = {};
+      std::memcpy(tail, item.data + at, static_cast<size_t>(kItemBytes - at));
+      word = LoadWord(tail);
+    }
+    StoreWord(out + i, AsciiUpperWord(word));
+  }
+  return key.length;
 }
 
-// The number of the entry that holds `key` (upper-cased), or 0; `slot` is
-// then the free slot where it would go.
+// Whether the held entry's key is the `len` bytes at `key` (upper-cased, or
+// never equal).
+bool HoldsKey(const Entry& e, const uint8_t* key, int len) {
+  if (e.key.length != len) return false;
+  const uint8_t* held = e.node->Item.data + e.key.start;
+  for (int i = 0; i < len; ++i)
+    if (AsciiUpper(held[i]) != key[i]) return false;
+  return true;
+}
+
+// The number of the entry that holds `key`, or 0; `slot` is then the free
+// slot where it would go.
 uint32_t Find(const uint8_t* key, int len, uint32_t hash, uint32_t& slot) {
   for (slot = hash & g_mask; g_slots[slot] != 0; slot = (slot + 1) & g_mask) {
     const uint32_t k = g_slots[slot] & 0xFFFF;
-    if (g_slots[slot] >> 16 == Check(hash) &&
-        HoldsKey(EntryAt(k), hash, key, len))
+    if (g_slots[slot] >> 16 == Check(hash) && EntryAt(k).hash == hash &&
+        HoldsKey(EntryAt(k), key, len))
       return k;
   }
   return 0;
@@ -106,8 +115,7 @@ uint32_t FreeSlotFor(uint32_t hash) {
 }
 
 void NewTable(uint32_t slots) {
-  void* p = Allocate(slots * sizeof(uint32_t), kWhat);
-  std::memset(p, 0, slots * sizeof(uint32_t));
+  void* p = AllocateZeroed(slots * sizeof(uint32_t), kWhat);
   g_slots = static_cast<uint32_t*>(p);
   g_mask = slots - 1;
 }
@@ -125,18 +133,32 @@ void Grow() {
 
 }  // namespace
 
-void IndexInit() {
+ItemKey FirstWordOf(const ShortString<60>& item) {
+  const uint8_t* d = item.data;
+  const int n = item.len;
+  int b = 0;
+  while (b < n && d[b] == ' ') ++b;
+  int e = b;
+  while (e < n && d[e] != ' ') ++e;
+  int next = e;
+  while (next < n && d[next] == ' ') ++next;
+  if (next == n) e = n;  // no word follows: the trailing spaces stay
+  return ItemKey{static_cast<uint8_t>(b), static_cast<uint8_t>(e - b)};
+}
+
+void FirstWordIndexInit() {
   NewTable(kFirstSlots);
   g_held = 0;
 }
 
-uint16_t IndexAdd(DescriptionNode* node, uint16_t position) {
-  uint8_t key[kKeyBuffer];
-  const int len = KeyOf(node->Item, key);
-  const uint32_t hash = Hash(key, len);
+uint16_t FirstWordIndexAdd(DescriptionNode* node, uint16_t position,
+                           ItemKey key) {
+  uint8_t upper[kKeyBuffer];
+  const int len = UpperKey(node->Item, key, upper);
+  const uint32_t hash = Hash(upper, len);
   uint32_t slot = 0;
   // An earlier item has the key: it stays the one found.
-  if (const uint32_t k = Find(key, len, hash, slot); k != 0)
+  if (const uint32_t k = Find(upper, len, hash, slot); k != 0)
     return EntryAt(k).position;
 
   if ((g_held + 1) * 2 > g_mask + 1) {
@@ -147,23 +169,22 @@ uint16_t IndexAdd(DescriptionNode* node, uint16_t position) {
   if (!block)
     block = static_cast<Entry*>(Allocate(kBlockEntries * sizeof(Entry), kWhat));
   ++g_held;
-  EntryAt(g_held) = Entry{node, hash, position};
+  EntryAt(g_held) = Entry{node, hash, position, key};
   g_slots[slot] = Check(hash) << 16 | g_held;
   return position;
 }
 
-DescriptionNode* IndexFind(const Str255& key, uint16_t& position) {
-  if (!g_slots || key.len > kItemBytes) return nullptr;
-  uint8_t padded[kKeyBuffer] = {};
-  std::memcpy(padded, key.data, key.len);
+DescriptionNode* FirstWordIndexFind(const Str255& word, uint16_t& position) {
+  if (!g_slots || word.len > kItemBytes) return nullptr;
+  // The word's buffer holds 255 bytes, whole words past any key's end.
   uint32_t slot = 0;
-  const uint32_t k = Find(padded, key.len, Hash(padded, key.len), slot);
+  const uint32_t k = Find(word.data, word.len, Hash(word.data, word.len), slot);
   if (k == 0) return nullptr;
   position = EntryAt(k).position;
   return EntryAt(k).node;
 }
 
-void IndexFree() {
+void FirstWordIndexFree() {
   if (g_slots) Release(g_slots, kWhat);
   g_slots = nullptr;
   g_mask = 0;

@@ -22,17 +22,29 @@
 
 struct DescriptionNode;
 
+// Where an item's key lies in it: `length` bytes from byte `start` (from
+// 0) on, before upper-casing.
+struct ItemKey {
+  uint8_t start;
+  uint8_t length;
+};
+
+// The key of `item`, found by the rule above.
+ItemKey FirstWordOf(const ShortString<60>& item);
+
 // An empty index.
-void IndexInit();
-// Adds the item of `node`, at list position `position`, unless an earlier
-// item has its key; either way, returns the position of the first item with
-// that key (`position` when it is new). The node must stay where it is until
-// IndexFree.
-uint16_t IndexAdd(DescriptionNode* node, uint16_t position);
-// The first item whose key equals `key` byte for byte (so `key` must be
+void FirstWordIndexInit();
+// Adds the item of `node`, at list position `position`, whose key lies at
+// `key` (FirstWordOf(node->Item), which a caller that built the item may
+// know without a search), unless an earlier item has that key; either way,
+// returns the position of the first item with it (`position` when it is
+// new). The node must stay where it is until FirstWordIndexFree.
+uint16_t FirstWordIndexAdd(DescriptionNode* node, uint16_t position,
+                           ItemKey key);
+// The first item whose key equals `word` byte for byte (so `word` must be
 // upper-cased to match anything), with its position; null when none.
-DescriptionNode* IndexFind(const Str255& key, uint16_t& position);
-// Releases its memory; only IndexInit makes the index usable again.
-void IndexFree();
+DescriptionNode* FirstWordIndexFind(const Str255& word, uint16_t& position);
+// Releases its memory; only FirstWordIndexInit makes the index usable again.
+void FirstWordIndexFree();
 
 #endif  // DO_ZOZE_TEXT_FIRST_WORD_INDEX_H_

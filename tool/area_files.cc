@@ -9,18 +9,6 @@ uint8_t* IndexTable = nullptr;
 uint16_t EntryCount = 0;
 AreaRecord RecordBuffer;
 
-AreaIndexEntry DecodeIndexEntry(const uint8_t* bytes) {
-  AreaIndexEntry e;
-  LoadField(e.Tag, bytes);
-  uint32_t raw = static_cast<uint32_t>(bytes[21]) |
-                 static_cast<uint32_t>(bytes[22]) << 8 |
-                 static_cast<uint32_t>(bytes[23]) << 16 |
-                 static_cast<uint32_t>(bytes[24]) << 24;
-  e.Offset = static_cast<int32_t>(raw);
-  e.Unused = bytes[25];
-  return e;
-}
-
 void DecodeAreaRecord(AreaRecord& r, const uint8_t* bytes) {
   std::memcpy(r.Lead, bytes, sizeof r.Lead);
   LoadField(r.Description, bytes + 24);
@@ -41,21 +29,30 @@ void LoadAreaIndex() {
 }
 
 AreaIndexEntry IndexEntry(uint16_t i) {
-  return DecodeIndexEntry(IndexTable + (i - 1) * kIndexEntrySize);
+  const uint8_t* bytes = IndexTable + (i - 1) * kIndexEntrySize;
+  AreaIndexEntry e;
+  LoadField(e.Tag, bytes);
+  const uint32_t raw = static_cast<uint32_t>(bytes[21]) |
+                       static_cast<uint32_t>(bytes[22]) << 8 |
+                       static_cast<uint32_t>(bytes[23]) << 16 |
+                       static_cast<uint32_t>(bytes[24]) << 24;
+  e.Offset = static_cast<int32_t>(raw);
+  return e;
 }
 
-void ReadAreaRecordBytes(uint16_t i, uint8_t (&bytes)[kAreaRecordSize]) {
-  BlockReadAt(AreaRecordFile, IndexEntry(i).Offset, bytes, sizeof bytes);
+void ReadAreaRecordBytes(const AreaIndexEntry& entry,
+                         uint8_t (&bytes)[kAreaRecordSize]) {
+  BlockReadAt(AreaRecordFile, entry.Offset, bytes, sizeof bytes);
 }
 
-void ReadAreaRecord(uint16_t i) {
+void ReadAreaRecord(const AreaIndexEntry& entry) {
   uint8_t bytes[kAreaRecordSize];
-  ReadAreaRecordBytes(i, bytes);
+  ReadAreaRecordBytes(entry, bytes);
   DecodeAreaRecord(RecordBuffer, bytes);
 }
 
-void WriteAreaRecord(uint16_t i) {
+void WriteAreaRecord(const AreaIndexEntry& entry) {
   uint8_t bytes[kAreaRecordSize];
   EncodeAreaRecord(RecordBuffer, bytes);
-  BlockWriteRecordAt(AreaRecordFile, IndexEntry(i).Offset, bytes, sizeof bytes);
+  BlockWriteRecordAt(AreaRecordFile, entry.Offset, bytes, sizeof bytes);
 }

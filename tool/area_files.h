@@ -18,10 +18,10 @@ constexpr size_t kIndexEntrySlots = 2000;
 constexpr size_t kIndexTableSize = kIndexEntrySize * kIndexEntrySlots;  // 52,000
 constexpr size_t kAreaRecordSize = 724;
 
+// Byte 25 is not the tool's, and is never read.
 struct AreaIndexEntry {
   ShortString<20> Tag;  // bytes 0-20; a length byte above 20 reads as 20
   int32_t Offset;       // bytes 21-24, little-endian: the record's position
-  uint8_t Unused;       // byte 25
 };
 
 struct AreaRecord {
@@ -30,7 +30,6 @@ struct AreaRecord {
   uint8_t Rest[649];            // bytes 75-723, opaque
 };
 
-AreaIndexEntry DecodeIndexEntry(const uint8_t* bytes);
 void DecodeAreaRecord(AreaRecord& r, const uint8_t* bytes);
 void EncodeAreaRecord(const AreaRecord& r, uint8_t* bytes);
 
@@ -44,18 +43,20 @@ extern AreaRecord RecordBuffer;
 // read, closes that file and sets EntryCount to the whole entries read.
 void LoadAreaIndex();
 
-// Entry i, 1 to EntryCount.
+// Entry i, 1 to EntryCount, decoded from IndexTable. The pass decodes each
+// entry once and hands it to the record's read and write.
 AreaIndexEntry IndexEntry(uint16_t i);
 
-// Reads entry i's 724-byte record from its Offset into RecordBuffer
+// Reads the entry's 724-byte record from its Offset into RecordBuffer
 // (error 100 when the file ends first).
-void ReadAreaRecord(uint16_t i);
+void ReadAreaRecord(const AreaIndexEntry& entry);
 // The same read, leaving the record's bytes as they stand in the file.
-void ReadAreaRecordBytes(uint16_t i, uint8_t (&bytes)[kAreaRecordSize]);
-// Writes RecordBuffer back at entry i's Offset: error 101 when the disk is
-// full, and, with nothing written, when AREAFILE.KV no longer holds the
+void ReadAreaRecordBytes(const AreaIndexEntry& entry,
+                         uint8_t (&bytes)[kAreaRecordSize]);
+// Writes RecordBuffer back at the entry's Offset: error 101 when the disk
+// is full, and, with nothing written, when AREAFILE.KV no longer holds the
 // whole record (another program has made it shorter) or the record's end
 // lies beyond the file-size limit.
-void WriteAreaRecord(uint16_t i);
+void WriteAreaRecord(const AreaIndexEntry& entry);
 
 #endif  // DO_ZOZE_TOOL_AREA_FILES_H_

@@ -5,6 +5,7 @@
 #include <string_view>
 
 #include "platform/console.h"
+#include "platform/eight_bytes.h"
 #include "platform/environment.h"
 #include "platform/text_file.h"
 #include "text/description_list.h"
@@ -24,7 +25,7 @@ void WriteStatusLine() {
     WriteLn("\xFE Reading FILEBONE.NA file");
 }
 
-void ShowInvalidLine(uint64_t, const Str255& line) {
+void ShowInvalidLine(void*, uint64_t, const Str255& line) {
   Write("\r");
   WriteLn(("! Invalid line: " + line).view());
 }
@@ -38,24 +39,6 @@ struct LineWords {
   int start[6]{};  // each one's first byte, 0-based
 };
 
-
-// Bit k is set where byte k of the eight at `p` is a space. The XOR turns
-// spaces into zero bytes; the sum then sets a byte's high bit unless the
-// byte is zero, without a carry from one byte into the next; the multiply
-// gathers the eight high bits into one byte, byte k into bit k.
-unsigned SpaceBits(const uint8_t* p) {
-  constexpr uint64_t kLow7 = 0x7F7F7F7F7F7F7F7Full;
-  // Byte k in bits 8k to 8k + 7 whatever the machine's byte order; where
-  // that is the machine's own, this is one load.
-  const uint64_t w = uint64_t{p[0]} | uint64_t{p[1]} << 8 |
-                     uint64_t{p[2]} << 16 | uint64_t{p[3]} << 24 |
-                     uint64_t{p[4]} << 32 | uint64_t{p[5]} << 40 |
-                     uint64_t{p[6]} << 48 | uint64_t{p[7]} << 56;
-  const uint64_t x = w ^ 0x2020202020202020ull;
-  const uint64_t zero = ~(((x & kLow7) + kLow7) | x | kLow7);
-  return static_cast<unsigned>(((zero >> 7) * 0x0102040810204080ull) >> 56);
-}
-
 // Eight bytes at a time: the spaces as bits, and from them the bytes that
 // begin a word (not a space, a space or the line's start before them).
 // Bytes behind the line's end are read, as the buffer holds them, but never
@@ -68,7 +51,7 @@ LineWords ScanWords(const Str255& line) {
   for (int at = 0; at < n && w.count < 6; at += 8) {
     unsigned spaces = 0;
     if (at + 8 <= kBuffer) {
-      spaces = SpaceBits(line.data + at);
+      spaces = BytesEqual(LoadWord(line.data + at), kSpace);
     } else {
       for (int k = 0; at + k < kBuffer; ++k)
         if (line.data[at + k] == kSpace) spaces |= 1u << k;
@@ -84,34 +67,72 @@ LineWords ScanWords(const Str255& line) {
 }
 
 // ExtractWords(2, 1, line) of a line of three words or more: word 2 alone,
-// up to the space before word 3.
+// up to the space before word 3, which is found eight bytes at a time.
 std::string_view Tag(const Str255& line, const LineWords& w) {
+  constexpr int kBuffer = static_cast<int>(sizeof line.data);
   int end = w.start[1];
-  while (line.data[end] != kSpace) ++end;
+  for (;;) {
+    if (end + 8 > kBuffer) {
+      while (line.data[end] != kSpace) ++end;
+      break;
+    }
+    const unsigned spaces = BytesEqual(LoadWord(line.data + end), kSpace);
+    if (spaces != 0) {
+      end += __builtin_ctz(spaces);
+      break;
+    }
+    end += 8;
+  }
   return line.view().substr(static_cast<size_t>(w.start[1]),
                             static_cast<size_t>(end - w.start[1]));
 }
 
-// ExtractWords(5, WordCount(line) - 4, line) of a line of six words or
-// more: the run reaches the last word, so it is the rest of the line from
-// word 5, with the spaces between the words and at the end.
-std::string_view FromWord5(const Str255& line, const LineWords& w) {
-  return line.view().substr(static_cast<size_t>(w.start[4]));
+// Up to 64 bytes of the line from `from` on into `to`: a fixed-size copy,
+// which costs less than one of the exact length, wherever the line's buffer
+// holds them all.
+void CopyFromLine(uint8_t* to, const Str255& line, int from) {
+  constexpr int kBuffer = static_cast<int>(sizeof line.data);
+  if (from + 64 <= kBuffer)
+    std::memcpy(to, line.data + from, 64);
+  else
+    std::memcpy(to, line.data + from, static_cast<size_t>(kBuffer - from));
 }
 
 // The tag, one space, the description, as far as the list keeps it: the
 // first 60 bytes of the three joined, which is what the list stores of
-// their ShortString join too.
+// their ShortString join too. The description is ExtractWords(5,
+// WordCount(line) - 4, line) of a line of six words or more: the run
+// reaches the last word, so it is the rest of the line from word 5, with
+// the spaces between the words and at the end. With the item, where its
+// first word lies, known from the tag: the tag itself while a byte of the
+// description fits behind it (that byte begins a word); else the whole
+// item, since a tag of 59 bytes leaves it the tag and the space, which then
+// belongs to the first word, and a longer tag is cut to the item's 60
+// bytes.
 using Item60 = decltype(DescriptionNode::Item);
-Item60 Item(std::string_view tag, std::string_view description) {
+struct ListItem {
   Item60 item;
-  for (std::string_view piece : {tag, std::string_view(" "), description}) {
-    const size_t room = static_cast<size_t>(Item60::capacity() - item.len);
-    const size_t take = piece.size() < room ? piece.size() : room;
-    std::memcpy(item.data + item.len, piece.data(), take);
-    item.len = static_cast<uint8_t>(item.len + take);
+  ItemKey first_word;
+};
+ListItem Item(const Str255& line, const LineWords& w, std::string_view tag) {
+  constexpr size_t kRoom = static_cast<size_t>(Item60::capacity());
+  // The tag and the description laid out in place, with room for the
+  // copies' bytes beyond the item's 60; only the first 60 are kept.
+  uint8_t laid[kRoom + 64 + 1];
+  CopyFromLine(laid, line, w.start[1]);
+  size_t len = tag.size() < kRoom ? tag.size() : kRoom;
+  if (len < kRoom) {
+    laid[len++] = kSpace;
+    CopyFromLine(laid + len, line, w.start[4]);
+    const size_t description = line.len - static_cast<size_t>(w.start[4]);
+    len += description < kRoom - len ? description : kRoom - len;
   }
-  return item;
+  ListItem out;
+  std::memcpy(out.item.data, laid, kRoom);
+  out.item.len = static_cast<uint8_t>(len);
+  out.first_word = ItemKey{0, static_cast<uint8_t>(
+                                  tag.size() + 1 < kRoom ? tag.size() : len)};
+  return out;
 }
 
 }  // namespace
@@ -129,12 +150,13 @@ void ReadListLines(const ListLineHooks& hooks) {
     const LineWords words = ScanWords(LineBuffer);
     if (words.count == 0) continue;  // blank: nothing but spaces, or empty
     if (words.count <= 5) {
-      if (hooks.invalid_line) hooks.invalid_line(number, LineBuffer);
+      if (hooks.invalid_line)
+        hooks.invalid_line(hooks.context, number, LineBuffer);
       continue;
     }
-    const uint16_t found =
-        ListAdd(Item(Tag(LineBuffer, words), FromWord5(LineBuffer, words)));
-    if (hooks.area_line) hooks.area_line(number, found);
+    const ListItem item = Item(LineBuffer, words, Tag(LineBuffer, words));
+    const uint16_t found = ListAdd(item.item, item.first_word);
+    if (hooks.area_line) hooks.area_line(hooks.context, number, found);
   }
 }
 

@@ -17,14 +17,16 @@ extern Str255 LineBuffer;
 
 // What the reader tells its caller about the lines it meets. Lines are
 // numbered from 1 in the order they are read, comments and blank lines
-// included. Either hook may be null.
+// included. Either hook may be null; each is handed `context` as it is.
 struct ListLineHooks {
+  void* context = nullptr;
   // A line of one to five words, as read (at most its first 255 bytes).
-  void (*invalid_line)(uint64_t number, const Str255& line) = nullptr;
+  void (*invalid_line)(void* context, uint64_t number,
+                       const Str255& line) = nullptr;
   // An area line, just after the list has taken its item in as item
   // ListCount, with the position of the item that a lookup of its tag finds
   // (its own, unless an earlier line gave the same tag).
-  void (*area_line)(uint64_t number, uint16_t found) = nullptr;
+  void (*area_line)(void* context, uint64_t number, uint16_t found) = nullptr;
 };
 
 // Reads the whole list file (the program run's ListFile) into the

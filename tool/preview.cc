@@ -14,15 +14,14 @@
 #include "platform/fatal_error.h"
 #include "platform/standard_output.h"
 #include "text/description_list.h"
-#include "text/words.h"
 #include "tool/area_files.h"
 #include "tool/area_list_reader.h"
 #include "tool/code_page_choice.h"
+#include "tool/description_lookup.h"
 #include "tool/preview_invalid_lines.h"
 #include "tool/preview_report.h"
 #include "tool/run_start.h"
 #include "tool/run_state.h"
-#include "tool/update_pass.h"
 
 namespace {
 
@@ -50,41 +49,51 @@ struct RecordWrite {
   uint8_t bytes[kAreaRecordSize];
 };
 
-std::vector<ItemFacts> g_items;  // [position - 1]
-std::vector<EntryResult> g_entries;
-std::vector<RecordWrite> g_writes;
-std::multimap<int64_t, size_t> g_write_at;  // offset -> index in g_writes
+// Everything the preview gathers before its report: what it knows of each
+// list item ([position - 1]), the result of each index entry, the rewrites
+// do_zoze would make, and the invalid lines. One value for the whole run,
+// handed to the list reader's hooks as their context.
+struct Preview {
+  std::vector<ItemFacts> items;
+  std::vector<EntryResult> entries;
+  std::vector<RecordWrite> writes;
+  std::multimap<int64_t, size_t> write_at;  // offset -> index in writes
+  InvalidLines invalid;
+  std::string lines;  // the report's lines not yet written
+};
 
-void KeepInvalidLine(uint64_t number, const Str255& line) {
+void KeepInvalidLine(void* context, uint64_t number, const Str255& line) {
   PollBreak();
-  TakeInvalidLine(number, line.view());
+  TakeInvalidLine(static_cast<Preview*>(context)->invalid, number,
+                  line.view());
 }
 
-void KeepAreaLine(uint64_t number, uint16_t found) {
+void KeepAreaLine(void* context, uint64_t number, uint16_t found) {
   PollBreak();
   ItemFacts facts{};
   facts.line = number & ((uint64_t{1} << 47) - 1);
   facts.first = found;
-  g_items.push_back(facts);
+  static_cast<Preview*>(context)->items.push_back(facts);
 }
 
 constexpr int64_t kRecordSpan = static_cast<int64_t>(kAreaRecordSize);
 
-void KeepWrite(const RecordWrite& write) {
-  g_write_at.emplace(write.offset, g_writes.size());
-  g_writes.push_back(write);
+void KeepWrite(Preview& p, const RecordWrite& write) {
+  p.write_at.emplace(write.offset, p.writes.size());
+  p.writes.push_back(write);
 }
 
 // The record's bytes as the rewrites so far would have left them, laid over
 // the file's in the order they were made.
-void LayEarlierWritesOver(int64_t offset, uint8_t (&bytes)[kAreaRecordSize]) {
+void LayEarlierWritesOver(const Preview& p, int64_t offset,
+                          uint8_t (&bytes)[kAreaRecordSize]) {
   std::vector<size_t> overlapping;
-  for (auto at = g_write_at.upper_bound(offset - kRecordSpan);
-       at != g_write_at.end() && at->first < offset + kRecordSpan; ++at)
+  for (auto at = p.write_at.upper_bound(offset - kRecordSpan);
+       at != p.write_at.end() && at->first < offset + kRecordSpan; ++at)
     overlapping.push_back(at->second);
   std::sort(overlapping.begin(), overlapping.end());
   for (size_t k : overlapping) {
-    const RecordWrite& w = g_writes[k];
+    const RecordWrite& w = p.writes[k];
     const int64_t from = std::max(offset, w.offset);
     const int64_t to = std::min(offset, w.offset) + kRecordSpan;
     std::memcpy(bytes + (from - offset), w.bytes + (from - w.offset),
@@ -95,34 +104,34 @@ void LayEarlierWritesOver(int64_t offset, uint8_t (&bytes)[kAreaRecordSize]) {
 // The update pass without its writes: every entry's record is read, as
 // do_zoze reads it, and the entry is changed when do_zoze's rewrite would
 // give the record other bytes than it holds.
-void CompareEntries() {
+void CompareEntries(Preview& p) {
   for (uint32_t i = 1; i <= EntryCount; ++i) {
     PollBreak();
-    const uint16_t entry = static_cast<uint16_t>(i);
-    const AreaIndexEntry index_entry = IndexEntry(entry);
+    const AreaIndexEntry index_entry = IndexEntry(static_cast<uint16_t>(i));
     uint8_t stored[kAreaRecordSize];
-    ReadAreaRecordBytes(entry, stored);
-    LayEarlierWritesOver(index_entry.Offset, stored);
+    ReadAreaRecordBytes(index_entry, stored);
+    LayEarlierWritesOver(p, index_entry.Offset, stored);
     AreaRecord record;
     DecodeAreaRecord(record, stored);
 
     EntryResult result{EntryStatus::kAbsent, index_entry.Tag,
                        record.Description, {}};
-    if (FindDescription(index_entry.Tag)) {
-      g_items[ListFind(StrUpper(index_entry.Tag)) - 1].carried = true;
-      record.Description = LineBuffer;
+    const DescriptionLookup lookup = FindDescription(index_entry.Tag);
+    if (lookup.found) {
+      p.items[lookup.position - 1].carried = true;
+      record.Description = lookup.description;
       result.new_description = record.Description;
       RecordWrite write;
       write.offset = index_entry.Offset;
       EncodeAreaRecord(record, write.bytes);
       if (std::memcmp(stored, write.bytes, kAreaRecordSize) != 0) {
         result.status = EntryStatus::kChanged;
-        KeepWrite(write);
+        KeepWrite(p, write);
       } else {
         result.status = EntryStatus::kSame;
       }
     }
-    g_entries.push_back(result);
+    p.entries.push_back(result);
   }
 }
 
@@ -148,79 +157,79 @@ ItemParts SplitItem(const Str255& item) {
 ItemParts SplitItem(const Str255&& item) = delete;
 
 // Lines are gathered in one buffer and handed on a block at a time.
-std::string g_lines;
 constexpr size_t kBlock = 64 * 1024;
 
 // After each line.
-void Put() {
+void Put(Preview& p) {
   PollBreak();
-  if (g_lines.size() < kBlock) return;
-  OutWrite(g_lines);
-  g_lines.clear();
+  if (p.lines.size() < kBlock) return;
+  OutWrite(p.lines);
+  p.lines.clear();
 }
 
-void PutRest() {
-  OutWrite(g_lines);
-  g_lines.clear();
+void PutRest(Preview& p) {
+  OutWrite(p.lines);
+  p.lines.clear();
 }
 
-void WriteReport(bool tsv) {
+void WriteReport(Preview& p, bool tsv) {
   ReportCounts counts;
-  for (const EntryResult& e : g_entries) {
+  for (const EntryResult& e : p.entries) {
     switch (e.status) {
       case EntryStatus::kChanged: ++counts.changed; break;
       case EntryStatus::kSame: ++counts.same; break;
       case EntryStatus::kAbsent: ++counts.absent; break;
     }
     (tsv ? AppendEntryTsvLine : AppendEntryLine)(
-        g_lines, e.status, e.tag.view(), e.old_description.view(),
+        p.lines, e.status, e.tag.view(), e.old_description.view(),
         e.new_description.view());
-    Put();
+    Put(p);
   }
-  if (tsv) return PutRest();
+  if (tsv) return PutRest(p);
 
   // Invalid lines and the items that never win together, in list order;
   // the invalid lines that were not kept are one line where the first of
   // them would be. Items are read in ascending positions, so each ListGet
   // takes one step.
+  const std::vector<ItemFacts>& items = p.items;
   KeptInvalidLineCursor cursor;
   KeptInvalidLine invalid;
-  bool invalid_pending = NextKeptInvalidLine(cursor, invalid);
-  const uint64_t unkept_from = FirstUnkeptInvalidLine();
+  bool invalid_pending = NextKeptInvalidLine(p.invalid, cursor, invalid);
+  const uint64_t unkept_from = p.invalid.first_unkept;
   bool unkept_pending = unkept_from != 0;
-  for (size_t k = 0; k <= g_items.size(); ++k) {
-    const bool repeated = k < g_items.size() && g_items[k].first != k + 1;
-    if (!repeated && k < g_items.size()) continue;
-    const uint64_t line = k < g_items.size() ? g_items[k].line : UINT64_MAX;
+  for (size_t k = 0; k <= items.size(); ++k) {
+    const bool repeated = k < items.size() && items[k].first != k + 1;
+    if (!repeated && k < items.size()) continue;
+    const uint64_t line = k < items.size() ? items[k].line : UINT64_MAX;
     for (; invalid_pending && invalid.number < line;
-         invalid_pending = NextKeptInvalidLine(cursor, invalid)) {
-      AppendInvalidLine(g_lines, invalid.number, invalid.text);
-      Put();
+         invalid_pending = NextKeptInvalidLine(p.invalid, cursor, invalid)) {
+      AppendInvalidLine(p.lines, invalid.number, invalid.text);
+      Put(p);
     }
     if (unkept_pending && !invalid_pending && unkept_from < line) {
-      AppendUnkeptInvalidLines(g_lines, InvalidLineCount() - kShownInvalidLines,
+      AppendUnkeptInvalidLines(p.lines, p.invalid.count - kShownInvalidLines,
                                unkept_from);
-      Put();
+      Put(p);
       unkept_pending = false;
     }
     if (!repeated) break;
     const Str255 stored = ListGet(static_cast<uint16_t>(k + 1));
     const ItemParts item = SplitItem(stored);
-    AppendRepeatedLine(g_lines, line, g_items[g_items[k].first - 1].line,
+    AppendRepeatedLine(p.lines, line, items[items[k].first - 1].line,
                        item.tag, item.text);
-    Put();
+    Put(p);
   }
-  for (size_t k = 0; k < g_items.size(); ++k) {
-    if (g_items[k].first != k + 1 || g_items[k].carried) continue;
+  for (size_t k = 0; k < items.size(); ++k) {
+    if (items[k].first != k + 1 || items[k].carried) continue;
     const Str255 stored = ListGet(static_cast<uint16_t>(k + 1));
     const ItemParts item = SplitItem(stored);
-    AppendListOnlyLine(g_lines, item.tag, item.text);
-    Put();
+    AppendListOnlyLine(p.lines, item.tag, item.text);
+    Put(p);
     ++counts.list_only;
   }
-  counts.invalid = InvalidLineCount();
-  AppendCountsLine(g_lines, counts);
-  PutRest();
+  counts.invalid = p.invalid.count;
+  AppendCountsLine(p.lines, counts);
+  PutRest(p);
 }
 
 }  // namespace
@@ -240,17 +249,19 @@ void RunPreview(const PreviewOptions& options) {
 
   LoadAreaIndex();
   ListInit();
+  Preview preview;
   // Room for a full list from the start: the system hands it out page by
   // page as it fills, and it is never copied on the way.
-  g_items.reserve(kListMaxItems);
+  preview.items.reserve(kListMaxItems);
   ListLineHooks hooks;
+  hooks.context = &preview;
   hooks.invalid_line = KeepInvalidLine;
   hooks.area_line = KeepAreaLine;
   ReadListLines(hooks);
-  CompareEntries();
+  CompareEntries(preview);
   BlockClose(AreaRecordFile);
 
-  WriteReport(options.tsv);
+  WriteReport(preview, options.tsv);
   ListFree();
   OutFlush();
   EndRun(0);

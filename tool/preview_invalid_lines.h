@@ -9,28 +9,35 @@
 #include <cstddef>
 #include <cstdint>
 #include <string_view>
+#include <vector>
 
 constexpr uint64_t kShownInvalidLines = 65535;
 
+// Each kept line: its number (8 bytes), its length (1 byte), its text, one
+// after the other in chunks of 1 MiB, each reserved whole and never grown
+// beyond, so that no growing copy doubles the memory on the way and a kept
+// text stays where it is.
+struct InvalidLines {
+  std::vector<std::vector<uint8_t>> chunks;
+  uint64_t count = 0;         // lines taken, kept or not
+  uint64_t first_unkept = 0;  // the number of the first line not kept; 0: none
+};
+
 // Takes the next invalid line (at most 255 bytes); its number is above the
 // one taken before it.
-void TakeInvalidLine(uint64_t number, std::string_view text);
-
-// How many lines were taken, kept or not.
-uint64_t InvalidLineCount();
-// The number of the first line that was not kept; 0 when every one was.
-uint64_t FirstUnkeptInvalidLine();
+void TakeInvalidLine(InvalidLines& lines, uint64_t number,
+                     std::string_view text);
 
 struct KeptInvalidLine {
   uint64_t number;
-  std::string_view text;  // into the store, which is never freed
+  std::string_view text;  // into the store, which keeps it to its end
 };
 // Walks the kept lines in the order they were taken.
 struct KeptInvalidLineCursor {
   size_t chunk = 0, at = 0;
 };
 // The kept line at `cursor`, which then moves on; false behind the last.
-bool NextKeptInvalidLine(KeptInvalidLineCursor& cursor,
-                         KeptInvalidLine& line);
+bool NextKeptInvalidLine(const InvalidLines& lines,
+                         KeptInvalidLineCursor& cursor, KeptInvalidLine& line);
 
 #endif  // DO_ZOZE_TOOL_PREVIEW_INVALID_LINES_H_

@@ -15,6 +15,22 @@ const char* StatusWord(EntryStatus status) {
 
 void AppendNumber(std::string& out, uint64_t n) { out += std::to_string(n); }
 
+// A field of a --tsv line: glyphs, with the four escapes.
+std::string TsvField(std::string_view bytes) {
+  std::string out;
+  out.reserve(bytes.size() * 3);
+  for (char ch : bytes) {
+    switch (ch) {
+      case '\t': out += "\\t"; break;
+      case '\r': out += "\\r"; break;
+      case '\n': out += "\\n"; break;
+      case '\\': out += "\\\\"; break;
+      default: out += CodePageGlyph(static_cast<uint8_t>(ch));
+    }
+  }
+  return out;
+}
+
 }  // namespace
 
 void AppendEntryLine(std::string& out, EntryStatus status, std::string_view tag,
@@ -100,19 +116,4 @@ void AppendCountsLine(std::string& out, const ReportCounts& c) {
   out += " list-only, ";
   AppendNumber(out, c.invalid);
   out += " invalid lines\n";
-}
-
-std::string TsvField(std::string_view bytes) {
-  std::string out;
-  out.reserve(bytes.size() * 3);
-  for (char ch : bytes) {
-    switch (ch) {
-      case '\t': out += "\\t"; break;
-      case '\r': out += "\\r"; break;
-      case '\n': out += "\\n"; break;
-      case '\\': out += "\\\\"; break;
-      default: out += CodePageGlyph(static_cast<uint8_t>(ch));
-    }
-  }
-  return out;
 }

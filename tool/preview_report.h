@@ -49,7 +49,4 @@ void AppendListOnlyLine(std::string& out, std::string_view tag,
                         std::string_view description);
 void AppendCountsLine(std::string& out, const ReportCounts& counts);
 
-// A field of a --tsv line: glyphs, with the four escapes.
-std::string TsvField(std::string_view bytes);
-
 #endif  // DO_ZOZE_TOOL_PREVIEW_REPORT_H_

@@ -12,10 +12,11 @@
 #include "tool/run_state.h"
 #include "tool/update_pass.h"
 
-const char* const kNotice =
-    "Writes the area list's descriptions into the file areas of AREAFILE.KV.";
-
 namespace {
+
+// The one line under the banner.
+constexpr const char* kNotice =
+    "Writes the area list's descriptions into the file areas of AREAFILE.KV.";
 
 constexpr uint8_t kNormal = 7;
 constexpr uint8_t kYellow = 14;

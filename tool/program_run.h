@@ -9,9 +9,6 @@
 #ifndef DO_ZOZE_TOOL_PROGRAM_RUN_H_
 #define DO_ZOZE_TOOL_PROGRAM_RUN_H_
 
-// The notice shown under the banner.
-extern const char* const kNotice;
-
 // The whole run; never returns.
 [[noreturn]] void RunProgram();
 

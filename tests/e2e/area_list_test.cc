@@ -1,5 +1,5 @@
-// The area list as the tool reads it: which lines become areas, which are
-// passed over, which are reported, and what each area line stores.
+// The area list as a run shows it: the status line, the invalid lines, and
+// the list's limit of 65,535 items.
 #include <gtest/gtest.h>
 
 #include <optional>
@@ -56,36 +56,22 @@ struct OneAreaRun {
   }
 };
 
-TEST(AreaList, KindsOfLine) {
-  struct Case {
-    const char* name;
-    std::string line;
-    std::string reader_output;
-    std::optional<std::string> found;
-  } cases[] = {
-      {"comment", "%Area TAG 0 ! looks like an area", "", std::nullopt},
-      {"percent after a space is no comment", " %Area TAG 0 ! judged by words",
-       "", "judged by words"},
-      {"short line after a space and percent", " % Area TAG",
-       Invalid(" % Area TAG"), std::nullopt},
-      {"empty", "", "", std::nullopt},
-      {"spaces only", "      ", "", std::nullopt},
-      {"tabs only", "\t\t", Invalid(std::string(kTab) + kTab), std::nullopt},
-      {"one word", "TAG", Invalid("TAG"), std::nullopt},
-      {"five words", "Area TAG 0 ! five", Invalid("Area TAG 0 ! five"),
-       std::nullopt},
-      {"six words", "Area TAG 0 ! six words", "", "six words"},
-      {"spacing", "   Area   TAG  0   !  six   words  ", "", "six   words  "},
-      {"tab inside a word", "Area TAG 0 ! tab\there next", "",
-       std::string("tab") + kTab + "here next"},
-  };
-  for (const Case& c : cases) {
-    SCOPED_TRACE(c.name);
-    OneAreaRun run(c.line + "\r\n");
-    EXPECT_EQ(run.r.status, 0);
-    EXPECT_EQ(ReaderOutput(run.r.err), c.reader_output);
-    EXPECT_EQ(run.Found(), c.found);
-  }
+// What the reader shows of the lines it meets (tests/unit has what it
+// stores): comments, blank lines and area lines nothing, each invalid line
+// one console line, in its glyphs; the pass then finds the areas.
+TEST(AreaList, OnlyInvalidLinesAreShown) {
+  OneAreaRun run(
+      "%Area TAG 0 ! a comment\r\n"
+      "      \r\n"
+      "\t\t\r\n"
+      "Area OTHER 0 ! five\r\n"
+      "   Area   TAG  0   !  six   words  \r\n",
+      {{"TAG", "Old"}, {"OTHER", "Old"}});
+  EXPECT_EQ(run.r.status, 0);
+  EXPECT_EQ(ReaderOutput(run.r.err), Invalid(std::string(kTab) + kTab) +
+                                         Invalid("Area OTHER 0 ! five"));
+  EXPECT_EQ(run.Found("TAG"), "six   words  ");
+  EXPECT_EQ(run.Found("OTHER"), std::nullopt);
 }
 
 TEST(AreaList, InvalidLineIsShownAsFarAs255BytesOfMessage) {
@@ -108,89 +94,6 @@ TEST(AreaList, InvalidLineIsShownAsFarAs255BytesOfMessage) {
     EXPECT_EQ(ReaderOutput(run.r.err), Invalid(c.shown));
     EXPECT_EQ(run.Found("TAG"), std::nullopt);
     EXPECT_EQ(run.Found("NEXT"), "read after it");
-  }
-}
-
-TEST(AreaList, LongAreaLineKeepsTheItemsFirst60Bytes) {
-  OneAreaRun run("Area TAG 0 ! one " + std::string(300, 'x') +
-                     "\r\nArea NEXT 0 ! read after it\r\n",
-                 {{"TAG", "Old"}, {"NEXT", "Old"}});
-  EXPECT_EQ(ReaderOutput(run.r.err), "");
-  // "TAG " takes 4 of the item's 60 bytes.
-  EXPECT_EQ(run.Found("TAG"), "one " + std::string(52, 'x'));
-  EXPECT_EQ(run.Found("NEXT"), "read after it");
-}
-
-// The tag shares the item's 60 bytes with the description. Tags of 59 bytes
-// and more leave no description; such lines are still area lines and are
-// reported nowhere.
-TEST(AreaList, LongTagsTakeRoomFromTheDescription) {
-  const std::string tag20 = "TWENTY.CHARACTERS.AB";
-  const std::string tag59(59, 'L');
-  const std::string description =
-      "Forty-five characters of description, ok.....";
-  ASSERT_EQ(description.size(), 45u);
-  OneAreaRun run("Area " + tag59 + " 0 ! none left\r\n" + "Area " + tag59 +
-                     "M 0 ! none left\r\n" + "Area " + tag59 +
-                     "MORE 0 ! none left\r\n" + "Area " + tag20 + " 0 ! " +
-                     description + "\r\n",
-                 {{tag20, "Old"}, {std::string(20, 'L'), "Old"}});
-  EXPECT_EQ(ReaderOutput(run.r.err), "");
-  EXPECT_EQ(run.Found(tag20), description.substr(0, 60 - 21));
-  EXPECT_EQ(run.Found(std::string(20, 'L')), std::nullopt);
-  EXPECT_NE(run.r.err.find(SummaryLine(1)), std::string::npos);
-}
-
-TEST(AreaList, EndOfDataByteEndsTheList) {
-  OneAreaRun run(
-      "Area TAG 0 ! before the end\x1A of data\r\n"
-      "Area NEXT 0 ! never read here\r\n",
-      {{"TAG", "Old"}, {"NEXT", "Old"}});
-  EXPECT_EQ(run.r.status, 0);
-  EXPECT_EQ(ReaderOutput(run.r.err), "");
-  EXPECT_EQ(run.Found("TAG"), "before the end");
-  EXPECT_EQ(run.Found("NEXT"), std::nullopt);
-}
-
-// DOS, Unix and old Mac line ends, and a mix of them, read the same lines.
-TEST(AreaList, AnyLineEndReadsTheSameLines) {
-  const std::vector<std::string> lines = {
-      "% The area list",
-      "",
-      "Area FIRST 0 ! the first area",
-      "   ",
-      "Broken line",
-      "Area SECOND 0 ! the second  area ",
-      "Area LAST 0 ! no line end behind it",
-  };
-  const std::vector<Area> areas = {
-      {"FIRST", "Old first"}, {"SECOND", "Old second"}, {"LAST", "Old last"}};
-  const std::vector<std::vector<std::string>> styles = {
-      {"\r\n"}, {"\n"}, {"\r"}, {"\n", "\r\n", "\r"}};
-  std::string expected_err, expected_kv;
-  for (const std::vector<std::string>& ends : styles) {
-    std::string list;
-    for (size_t i = 0; i < lines.size(); ++i) {
-      list += lines[i];
-      if (i + 1 < lines.size()) list += ends[i % ends.size()];
-    }
-    SCOPED_TRACE(testing::PrintToString(list));
-    OneAreaRun run(list, areas);
-    EXPECT_EQ(run.r.status, 0);
-    EXPECT_EQ(ReaderOutput(run.r.err), Invalid("Broken line"));
-    EXPECT_EQ(run.Found("FIRST"), "the first area");
-    EXPECT_EQ(run.Found("SECOND"), "the second  area ");
-    EXPECT_EQ(run.Found("LAST"), "no line end behind it");
-    // Apart from the home directory's name, every run looks the same.
-    std::string err =
-        run.r.err.substr(PlainBanner(HomeDirShown(run.home)).size());
-    std::string kv = ReadFileBytes(run.home.kv());
-    if (expected_err.empty()) {
-      expected_err = err;
-      expected_kv = kv;
-    }
-    EXPECT_EQ(err, expected_err);
-    EXPECT_EQ(kv, expected_kv);
   }
 }
 

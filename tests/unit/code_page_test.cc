@@ -22,6 +22,18 @@ class InCodePage {
   InCodePage& operator=(const InCodePage&) = delete;
 };
 
+// What the console writes for `text`, and what a report line shows of it.
+std::string ConsoleGlyphs(std::string_view text) {
+  std::string out;
+  AppendConsoleGlyphs(out, text);
+  return out;
+}
+std::string GlyphText(std::string_view text) {
+  std::string out;
+  AppendGlyphText(out, text);
+  return out;
+}
+
 std::string Glyph(int byte) {
   return ConsoleGlyphs(std::string(1, static_cast<char>(byte)));
 }
@@ -51,6 +63,10 @@ TEST(ConsoleGlyphs, LineControlsPassAsThemselves) {
     EXPECT_EQ(Glyph(c), std::string(1, static_cast<char>(c)));
   }
   EXPECT_EQ(ConsoleGlyphs("A\r\nB\a\b"), "A\r\nB\a\b");
+  std::string out = "kept ";  // both add to what the string holds
+  AppendConsoleGlyphs(out, "\x01\r");
+  AppendGlyphText(out, "\r");
+  EXPECT_EQ(out, "kept \u263A\r\u266A");
 }
 
 // Today's glyphs of code page 437, the one in effect until a run chooses
@@ -62,7 +78,7 @@ TEST(ConsoleGlyphs, LineControlsPassAsThemselves) {
 // that a glyph left out or put in twice, which shifts the rest of the table,
 // shows at the end of its row.
 TEST(ConsoleGlyphs, GlyphsAreCodePage437ByDefault) {
-  EXPECT_EQ(CodePageInEffect(), 437);
+  EXPECT_EQ(CodePoint(CodePageGlyph(0x80)), 0x00C7);  // 437's C-cedilla
   struct Case {
     int byte;
     long code_point;
@@ -225,7 +241,6 @@ TEST(CodePage, NamesAndChoice) {
   InCodePage in(866);
   EXPECT_FALSE(UseCodePage(1252));
   EXPECT_FALSE(UseCodePage(0));
-  EXPECT_EQ(CodePageInEffect(), 866);
   EXPECT_EQ(CodePoint(CodePageGlyph(0x80)), 0x0410);
 }
 

@@ -16,14 +16,12 @@ namespace {
 TEST(LiveBlocks, EachAddressIsLiveFromItsAddToItsRemove) {
   constexpr uintptr_t kSpan = static_cast<uintptr_t>(
       uint64_t{1} << (sizeof(uintptr_t) > 4 ? 32 : 28));
-  const size_t before = LiveBlockCount();
   std::mt19937_64 random(2024);
   std::vector<uintptr_t> keys;
   for (uintptr_t k = 1; keys.size() < 200000; ++k)
     keys.push_back(k * 16 + static_cast<uintptr_t>(random() % 4) * kSpan);
   auto ptr = [](uintptr_t k) { return reinterpret_cast<void*>(k); };
   for (uintptr_t k : keys) ASSERT_TRUE(LiveBlockAdd(ptr(k)));
-  EXPECT_EQ(LiveBlockCount(), before + keys.size());
 
   std::shuffle(keys.begin(), keys.end(), random);
   const size_t half = keys.size() / 2;
@@ -35,7 +33,7 @@ TEST(LiveBlocks, EachAddressIsLiveFromItsAddToItsRemove) {
   EXPECT_FALSE(LiveBlockRemove(nullptr));
   for (size_t i = half; i < keys.size(); ++i)
     ASSERT_TRUE(LiveBlockRemove(ptr(keys[i]))) << i;
-  EXPECT_EQ(LiveBlockCount(), before);
+  for (uintptr_t k : keys) ASSERT_FALSE(LiveBlockRemove(ptr(k)));
 }
 
 }  // namespace
