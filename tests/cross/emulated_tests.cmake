@@ -15,31 +15,9 @@ if(NOT CMAKE_CROSSCOMPILING_EMULATOR)
   return()
 endif()
 
-include(ExternalProject)
-set(zoze_host_dir ${PROJECT_BINARY_DIR}/host-tests)
-set(zoze_host_targets zoze_e2e_tests zoze_qemu_interpreter)
-if(CMAKE_GENERATOR MATCHES "Make")
-  # Under the parent's make, sharing its jobs.
-  set(zoze_host_build $(MAKE) ${zoze_host_targets})
-else()
-  set(zoze_host_build ${CMAKE_COMMAND} --build <BINARY_DIR>
-                      --target ${zoze_host_targets})
-endif()
-ExternalProject_Add(zoze_host_tests
-  SOURCE_DIR ${PROJECT_SOURCE_DIR}
-  BINARY_DIR ${zoze_host_dir}
-  CMAKE_CACHE_ARGS
-    -DCMAKE_BUILD_TYPE:STRING=${CMAKE_BUILD_TYPE}
-    -DDO_ZOZE_WERROR:BOOL=${DO_ZOZE_WERROR}
-    -DDO_ZOZE_TOOL_BUILD_DIR:PATH=${PROJECT_BINARY_DIR}
-    -DDO_ZOZE_TOOL_SYSTEM:STRING=qemu
-    -DDO_ZOZE_TOOL_LAUNCHER:STRING=${CMAKE_CROSSCOMPILING_EMULATOR}
-  BUILD_COMMAND ${zoze_host_build}
-  INSTALL_COMMAND ""
-  BUILD_ALWAYS ON
-)
-# The host's programs wait for the target's: the tests run those.
-add_dependencies(zoze_host_tests do_zoze do_zoze_preview)
+include(${CMAKE_CURRENT_LIST_DIR}/host_tests.cmake)
+zoze_host_tests(SYSTEM qemu FIXTURE binfmt
+                TARGETS zoze_e2e_tests zoze_qemu_interpreter)
 
 # One entry per build tree, so that two trees can be tested at once.
 string(MD5 zoze_tree_hash ${PROJECT_BINARY_DIR})
@@ -55,10 +33,3 @@ add_test(NAME binfmt.stop
 set_tests_properties(binfmt.start PROPERTIES FIXTURES_SETUP binfmt
                      SKIP_RETURN_CODE 77)
 set_tests_properties(binfmt.stop PROPERTIES FIXTURES_CLEANUP binfmt)
-
-add_executable(zoze_host_e2e_tests IMPORTED)
-set_target_properties(zoze_host_e2e_tests PROPERTIES
-  IMPORTED_LOCATION ${zoze_host_dir}/tests/e2e/zoze_e2e_tests
-  CROSSCOMPILING_EMULATOR "")
-gtest_discover_tests(zoze_host_e2e_tests DISCOVERY_MODE PRE_TEST
-  PROPERTIES FIXTURES_REQUIRED binfmt TIMEOUT 120)

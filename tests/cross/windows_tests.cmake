@@ -40,24 +40,5 @@ add_test(NAME wine.stop
 set_tests_properties(wine.start PROPERTIES FIXTURES_SETUP wine TIMEOUT 300)
 set_tests_properties(wine.stop PROPERTIES FIXTURES_CLEANUP wine)
 
-include(ExternalProject)
-set(zoze_host_dir ${PROJECT_BINARY_DIR}/host-tests)
-ExternalProject_Add(zoze_host_tests
-  SOURCE_DIR ${PROJECT_SOURCE_DIR}
-  BINARY_DIR ${zoze_host_dir}
-  CMAKE_CACHE_ARGS
-    -DCMAKE_BUILD_TYPE:STRING=${CMAKE_BUILD_TYPE}
-    -DDO_ZOZE_WERROR:BOOL=${DO_ZOZE_WERROR}
-    -DDO_ZOZE_TOOL_BUILD_DIR:PATH=${PROJECT_BINARY_DIR}
-    -DDO_ZOZE_TOOL_SYSTEM:STRING=windows
-    -DDO_ZOZE_TOOL_LAUNCHER:STRING=${CMAKE_CROSSCOMPILING_EMULATOR}
-  BUILD_COMMAND ${CMAKE_COMMAND} --build <BINARY_DIR> --target zoze_e2e_tests
-  INSTALL_COMMAND ""
-  BUILD_ALWAYS ON
-)
-add_executable(zoze_host_e2e_tests IMPORTED)
-set_target_properties(zoze_host_e2e_tests PROPERTIES
-  IMPORTED_LOCATION ${zoze_host_dir}/tests/e2e/zoze_e2e_tests
-  CROSSCOMPILING_EMULATOR "")
-gtest_discover_tests(zoze_host_e2e_tests DISCOVERY_MODE PRE_TEST
-  PROPERTIES FIXTURES_REQUIRED wine TIMEOUT 120)
+include(${CMAKE_CURRENT_LIST_DIR}/host_tests.cmake)
+zoze_host_tests(SYSTEM windows FIXTURE wine TARGETS zoze_e2e_tests)
