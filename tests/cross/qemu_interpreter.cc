@@ -20,24 +20,7 @@
 #include <string>
 #include <vector>
 
-namespace {
-
-// DO_ZOZE_TOOL_LAUNCHER comes from tests/CMakeLists.txt, its words
-// separated by '|'.
-std::vector<std::string> Launcher() {
-  std::vector<std::string> words;
-  const std::string launcher = DO_ZOZE_TOOL_LAUNCHER;
-  size_t start = 0;
-  for (;;) {
-    size_t bar = launcher.find('|', start);
-    words.push_back(launcher.substr(start, bar - start));
-    if (bar == std::string::npos) break;
-    start = bar + 1;
-  }
-  return words;
-}
-
-}  // namespace
+#include "tests/support/launcher_words.h"
 
 int main(int argc, char** argv) {
   if (argc < 3) {
@@ -64,7 +47,7 @@ int main(int argc, char** argv) {
     program = "/proc/self/fd/" + std::to_string(fd);
   }
 
-  std::vector<std::string> args = Launcher();
+  std::vector<std::string> args = LauncherWords(DO_ZOZE_TOOL_LAUNCHER);
   args.insert(args.end(), {"-0", argv[2], program});
   args.insert(args.end(), argv + 3, argv + argc);
   std::vector<char*> exec_args;

@@ -1,5 +1,7 @@
 #include "tests/support/tool_system.h"
 
+#include "tests/support/launcher_words.h"
+
 // DO_ZOZE_TOOL_WINDOWS and DO_ZOZE_TOOL_LAUNCHER come from
 // tests/CMakeLists.txt: 1 and the launcher's words, separated by '|', when
 // the tool under test is the Windows build. DO_ZOZE_TOOL_EMULATED is 1 when
@@ -90,16 +92,7 @@ bool SlashQuestionShowsHelp() { return kWindows; }
 std::vector<std::string> LaunchCommand(const std::string& binary,
                                        const std::string& locale) {
   std::vector<std::string> command;
-  const std::string launcher = DO_ZOZE_TOOL_LAUNCHER;
-  if (EndsWith(binary, ".exe") && !launcher.empty()) {
-    size_t start = 0;
-    for (;;) {
-      size_t bar = launcher.find('|', start);
-      command.push_back(launcher.substr(start, bar - start));
-      if (bar == std::string::npos) break;
-      start = bar + 1;
-    }
-  }
+  if (EndsWith(binary, ".exe")) command = LauncherWords(DO_ZOZE_TOOL_LAUNCHER);
   // The launcher sets the locale with env(1) words such as LC_ALL=C.UTF-8.
   if (!locale.empty())
     for (std::string& word : command)
