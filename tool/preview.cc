@@ -135,27 +135,6 @@ void CompareEntries(Preview& p) {
   }
 }
 
-// An item's tag and description, read in place: the first word, and
-// ItemDescription(item), everything from the second word on. The tag is
-// shown without the spaces behind it even where the lookup's key, which is
-// ExtractWords(1, 1, item), keeps them: an item that the cut to 60 bytes
-// ends in the space behind its tag (a tag of 59 bytes) has no other word,
-// and the space is no part of the tag the list gave.
-struct ItemParts {
-  std::string_view tag, text;
-};
-// The views point into `item`, which must outlive them.
-ItemParts SplitItem(const Str255& item) {
-  const std::string_view s = item.view();
-  const size_t b1 = std::min(s.find_first_not_of(' '), s.size());
-  const size_t e1 = std::min(s.find(' ', b1), s.size());
-  const size_t b2 = std::min(s.find_first_not_of(' ', e1), s.size());
-  const std::string_view tag = s.substr(b1, e1 - b1);
-  if (b2 == s.size()) return {tag, {}};
-  return {tag, s.substr(b2)};
-}
-ItemParts SplitItem(const Str255&& item) = delete;
-
 // Lines are gathered in one buffer and handed on a block at a time.
 constexpr size_t kBlock = 64 * 1024;
 
@@ -216,14 +195,14 @@ void WriteReport(Preview& p, bool tsv) {
     const Str255 stored = ListGet(static_cast<uint16_t>(k + 1));
     const ItemParts item = SplitItem(stored);
     AppendRepeatedLine(p.lines, line, items[items[k].first - 1].line,
-                       item.tag, item.text);
+                       item.tag, item.description);
     Put(p);
   }
   for (size_t k = 0; k < items.size(); ++k) {
     if (items[k].first != k + 1 || items[k].carried) continue;
     const Str255 stored = ListGet(static_cast<uint16_t>(k + 1));
     const ItemParts item = SplitItem(stored);
-    AppendListOnlyLine(p.lines, item.tag, item.text);
+    AppendListOnlyLine(p.lines, item.tag, item.description);
     Put(p);
     ++counts.list_only;
   }
