@@ -22,6 +22,7 @@
 #include "tool/preview_report.h"
 #include "tool/run_start.h"
 #include "tool/run_state.h"
+#include "tool/update_pass.h"
 
 namespace {
 
@@ -59,6 +60,7 @@ struct Preview {
   std::vector<RecordWrite> writes;
   std::multimap<int64_t, size_t> write_at;  // offset -> index in writes
   InvalidLines invalid;
+  uint8_t stored[kAreaRecordSize];  // the entry's record as it would be read
   std::string lines;  // the report's lines not yet written
 };
 
@@ -101,37 +103,34 @@ void LayEarlierWritesOver(const Preview& p, int64_t offset,
   }
 }
 
-// The update pass without its writes: every entry's record is read, as
-// do_zoze reads it, and the entry is changed when do_zoze's rewrite would
-// give the record other bytes than it holds.
-void CompareEntries(Preview& p) {
-  for (uint32_t i = 1; i <= EntryCount; ++i) {
-    PollBreak();
-    const AreaIndexEntry index_entry = IndexEntry(static_cast<uint16_t>(i));
-    uint8_t stored[kAreaRecordSize];
-    ReadAreaRecordBytes(index_entry, stored);
-    LayEarlierWritesOver(p, index_entry.Offset, stored);
-    AreaRecord record;
-    DecodeAreaRecord(record, stored);
+// The update pass's hooks: every entry's record is read, as do_zoze reads
+// it, but for the rewrites do_zoze would have made before it; the entry is
+// changed when do_zoze's rewrite would give the record other bytes than it
+// holds.
+void ReadRecordAsRewritten(void* context, const AreaIndexEntry& entry) {
+  PollBreak();
+  Preview& p = *static_cast<Preview*>(context);
+  ReadAreaRecordBytes(entry, p.stored);
+  LayEarlierWritesOver(p, entry.Offset, p.stored);
+  DecodeAreaRecord(RecordBuffer, p.stored);
+  p.entries.push_back(EntryResult{EntryStatus::kAbsent, entry.Tag,
+                                  RecordBuffer.Description, {}});
+}
 
-    EntryResult result{EntryStatus::kAbsent, index_entry.Tag,
-                       record.Description, {}};
-    const DescriptionLookup lookup = FindDescription(index_entry.Tag);
-    if (lookup.found) {
-      p.items[lookup.position - 1].carried = true;
-      record.Description = lookup.description;
-      result.new_description = record.Description;
-      RecordWrite write;
-      write.offset = index_entry.Offset;
-      EncodeAreaRecord(record, write.bytes);
-      if (std::memcmp(stored, write.bytes, kAreaRecordSize) != 0) {
-        result.status = EntryStatus::kChanged;
-        KeepWrite(p, write);
-      } else {
-        result.status = EntryStatus::kSame;
-      }
-    }
-    p.entries.push_back(result);
+void JudgeRewrite(void* context, const AreaIndexEntry& entry,
+                  const DescriptionLookup& lookup) {
+  Preview& p = *static_cast<Preview*>(context);
+  p.items[lookup.position - 1].carried = true;
+  EntryResult& result = p.entries.back();
+  result.new_description = RecordBuffer.Description;
+  RecordWrite write;
+  write.offset = entry.Offset;
+  EncodeAreaRecord(RecordBuffer, write.bytes);
+  if (std::memcmp(p.stored, write.bytes, kAreaRecordSize) != 0) {
+    result.status = EntryStatus::kChanged;
+    KeepWrite(p, write);
+  } else {
+    result.status = EntryStatus::kSame;
   }
 }
 
@@ -237,7 +236,11 @@ void RunPreview(const PreviewOptions& options) {
   hooks.invalid_line = KeepInvalidLine;
   hooks.area_line = KeepAreaLine;
   ReadListLines(hooks);
-  CompareEntries(preview);
+  UpdatePassHooks pass;
+  pass.context = &preview;
+  pass.read_record = ReadRecordAsRewritten;
+  pass.write_record = JudgeRewrite;
+  RunUpdatePass(pass);
   BlockClose(AreaRecordFile);
 
   WriteReport(preview, options.tsv);
