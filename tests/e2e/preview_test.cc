@@ -246,6 +246,8 @@ TEST(Preview, ReadOnlyAreaFilesAreFine) {
   EXPECT_EQ(r.out, "changed\tAREA\tOld\tNew text\n");
 }
 
+// One case for each exit status; how the options are read is the unit
+// table's (preview_options_test.cc), what the program prints is here.
 TEST(Preview, Options) {
   const std::string hint = "; do_zoze_preview --help shows the usage\r\n";
   struct Case {
@@ -261,55 +263,21 @@ TEST(Preview, Options) {
                    0u);
          EXPECT_NE(r.out.find(" 865, 866 and\n                 1125;"),
                    std::string::npos);
-         EXPECT_EQ(r.out.find("/?") == std::string::npos,
+         // Windows users ask with /? too.
+         EXPECT_EQ(r.out.find("\n  /?             show this help\n") ==
+                       std::string::npos,
                    !SlashQuestionShowsHelp());
          EXPECT_EQ(r.err, "");
-       }},
-      {"--help, before an unknown option", {"--help", "-x"}, 0,
-       [](const RunResult& r) {
-         EXPECT_EQ(r.out.rfind("Usage: ", 0), 0u);
-         EXPECT_EQ(r.err, "");
-       }},
-      // Windows users ask with /?; elsewhere it is a list's name.
-      {"/?", {"/?"}, SlashQuestionShowsHelp() ? 0 : 1,
-       [](const RunResult& r) {
-         if (SlashQuestionShowsHelp()) {
-           EXPECT_EQ(r.out.rfind("Usage: ", 0), 0u);
-           EXPECT_NE(r.out.find("\n  /?             show this help\n"),
-                     std::string::npos);
-           EXPECT_EQ(r.err, "");
-         } else {
-           EXPECT_EQ(r.out, "");
-           EXPECT_EQ(r.err, "Cannot find /? file\r\n");
-         }
-       }},
-      {"/? after --, a name everywhere", {"--", "/?"}, 1,
-       [](const RunResult& r) {
-         EXPECT_EQ(r.out, "");
-         EXPECT_EQ(r.err, "Cannot find /? file\r\n");
        }},
       {"--version", {"--version"}, 0,
        [](const RunResult& r) {
          EXPECT_EQ(r.out, "do_zoze_preview " DO_ZOZE_VERSION "\n");
          EXPECT_EQ(r.err, "");
        }},
-      {"unknown short option", {"-x"}, 2,
-       [&](const RunResult& r) {
+      {"/? after --, a name everywhere", {"--", "/?"}, 1,
+       [](const RunResult& r) {
          EXPECT_EQ(r.out, "");
-         EXPECT_EQ(r.err, "do_zoze_preview: unknown option '-x'" + hint);
-       }},
-      {"unknown long option after --tsv", {"--tsv", "--all"}, 2,
-       [&](const RunResult& r) {
-         EXPECT_EQ(r.out, "");
-         EXPECT_EQ(r.err, "do_zoze_preview: unknown option '--all'" + hint);
-       }},
-      {"--codepage without a code page", {"--tsv", "--codepage"}, 2,
-       [&](const RunResult& r) {
-         EXPECT_EQ(r.out, "");
-         EXPECT_EQ(r.err,
-                   "do_zoze_preview: --codepage needs a code page: 437, 737, "
-                   "775, 850, 852, 855, 858, 860, 861, 862, 863, 865, 866 or "
-                   "1125" + hint);
+         EXPECT_EQ(r.err, "Cannot find /? file\r\n");
        }},
       {"--codepage with an unknown one", {"--codepage", "1252", "FILEBONE.NA"},
        2,
@@ -320,47 +288,9 @@ TEST(Preview, Options) {
                    "it takes 437, 737, 775, 850, 852, 855, 858, 860, 861, 862, "
                    "863, 865, 866 or 1125" + hint);
        }},
-      {"--codepage= with nothing behind it", {"--codepage="}, 2,
-       [&](const RunResult& r) {
-         EXPECT_EQ(r.out, "");
-         EXPECT_EQ(r.err.rfind("do_zoze_preview: unknown code page '' for "
-                               "--codepage: it takes 437, ",
-                               0),
-                   0u);
-       }},
-      {"--codepages is no option", {"--codepages", "866"}, 2,
-       [&](const RunResult& r) {
-         EXPECT_EQ(r.err, "do_zoze_preview: unknown option '--codepages'" + hint);
-       }},
-      {"--codepage N and --codepage=N",
-       {"--codepage", "866", "--codepage=850", "--tsv"}, 0,
-       [](const RunResult& r) {
-         EXPECT_EQ(r.out, "changed\tAREA\tOld\tFrom FILEBONE.NA\n");
-         EXPECT_EQ(r.err, "");
-       }},
-      {"an option after the list's name", {"FILEBONE.NA", "--tsv"}, 2,
-       [&](const RunResult& r) {
-         EXPECT_EQ(r.out, "");
-         EXPECT_EQ(r.err,
-                   "do_zoze_preview: unexpected '--tsv' after the list "
-                   "file's name" + hint);
-       }},
-      {"-- makes the next argument the list's name", {"--tsv", "--", "--tsv"},
-       0,
-       [](const RunResult& r) {
-         EXPECT_EQ(r.out, "changed\tAREA\tOld\tFrom the list named --tsv\n");
-         EXPECT_EQ(r.err, "");
-       }},
-      {"the list's name alone", {"FILEBONE.NA"}, 0,
-       [](const RunResult& r) {
-         EXPECT_EQ(r.out.rfind("changed AREA: Old -> From FILEBONE.NA\n", 0),
-                   0u);
-       }},
   };
   Home home;
   BuildHome(home, {{"AREA", "Old"}}, ListLine("AREA", "From FILEBONE.NA"));
-  WriteFileBytes(home.dir / "--tsv",
-                 ListLine("AREA", "From the list named --tsv"));
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     RunResult r = RunPreview(home, c.args);
