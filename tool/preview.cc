@@ -26,22 +26,6 @@
 
 namespace {
 
-struct EntryResult {
-  EntryStatus status;
-  ShortString<20> tag;
-  ShortString<50> old_description;
-  ShortString<50> new_description;  // as it would be stored
-};
-
-// What the preview knows of each list item, by position from 1: whether the
-// lookup can ever find it (the first item of its key), whether an index
-// entry does find it, and the position of the first item of its key.
-struct ItemFacts {
-  uint64_t line : 47;    // no list file holds 2^47 lines
-  uint64_t carried : 1;  // an index entry finds it
-  uint64_t first : 16;   // its own position when it is the first of its key
-};
-
 // A record as do_zoze would have rewritten it. An entry that shares bytes
 // with an earlier one reads them as that rewrite left them, as it would in a
 // real run.
@@ -61,7 +45,6 @@ struct Preview {
   std::multimap<int64_t, size_t> write_at;  // offset -> index in writes
   InvalidLines invalid;
   uint8_t stored[kAreaRecordSize];  // the entry's record as it would be read
-  std::string lines;  // the report's lines not yet written
 };
 
 void KeepInvalidLine(void* context, uint64_t number, const Str255& line) {
@@ -72,10 +55,8 @@ void KeepInvalidLine(void* context, uint64_t number, const Str255& line) {
 
 void KeepAreaLine(void* context, uint64_t number, uint16_t found) {
   PollBreak();
-  ItemFacts facts{};
-  facts.line = number & ((uint64_t{1} << 47) - 1);
-  facts.first = found;
-  static_cast<Preview*>(context)->items.push_back(facts);
+  static_cast<Preview*>(context)->items.push_back(
+      ItemFacts{number, found, false});
 }
 
 constexpr int64_t kRecordSpan = static_cast<int64_t>(kAreaRecordSize);
@@ -134,80 +115,16 @@ void JudgeRewrite(void* context, const AreaIndexEntry& entry,
   }
 }
 
-// Lines are gathered in one buffer and handed on a block at a time.
-constexpr size_t kBlock = 64 * 1024;
-
-// After each line.
-void Put(Preview& p) {
-  PollBreak();
-  if (p.lines.size() < kBlock) return;
-  OutWrite(p.lines);
-  p.lines.clear();
-}
-
-void PutRest(Preview& p) {
-  OutWrite(p.lines);
-  p.lines.clear();
-}
-
-void WriteReport(Preview& p, bool tsv) {
+void WriteReport(const Preview& p, bool tsv) {
   ReportCounts counts;
-  for (const EntryResult& e : p.entries) {
-    switch (e.status) {
-      case EntryStatus::kChanged: ++counts.changed; break;
-      case EntryStatus::kSame: ++counts.same; break;
-      case EntryStatus::kAbsent: ++counts.absent; break;
-    }
-    (tsv ? AppendEntryTsvLine : AppendEntryLine)(
-        p.lines, e.status, e.tag.view(), e.old_description.view(),
-        e.new_description.view());
-    Put(p);
-  }
-  if (tsv) return PutRest(p);
-
-  // Invalid lines and the items that never win together, in list order;
-  // the invalid lines that were not kept are one line where the first of
-  // them would be. Items are read in ascending positions, so each ListGet
-  // takes one step.
-  const std::vector<ItemFacts>& items = p.items;
-  KeptInvalidLineCursor cursor;
-  KeptInvalidLine invalid;
-  bool invalid_pending = NextKeptInvalidLine(p.invalid, cursor, invalid);
-  const uint64_t unkept_from = p.invalid.first_unkept;
-  bool unkept_pending = unkept_from != 0;
-  for (size_t k = 0; k <= items.size(); ++k) {
-    const bool repeated = k < items.size() && items[k].first != k + 1;
-    if (!repeated && k < items.size()) continue;
-    const uint64_t line = k < items.size() ? items[k].line : UINT64_MAX;
-    for (; invalid_pending && invalid.number < line;
-         invalid_pending = NextKeptInvalidLine(p.invalid, cursor, invalid)) {
-      AppendInvalidLine(p.lines, invalid.number, invalid.text);
-      Put(p);
-    }
-    if (unkept_pending && !invalid_pending && unkept_from < line) {
-      AppendUnkeptInvalidLines(p.lines, p.invalid.count - kShownInvalidLines,
-                               unkept_from);
-      Put(p);
-      unkept_pending = false;
-    }
-    if (!repeated) break;
-    const Str255 stored = ListGet(static_cast<uint16_t>(k + 1));
-    const ItemParts item = SplitItem(stored);
-    AppendRepeatedLine(p.lines, line, items[items[k].first - 1].line,
-                       item.tag, item.description);
-    Put(p);
-  }
-  for (size_t k = 0; k < items.size(); ++k) {
-    if (items[k].first != k + 1 || items[k].carried) continue;
-    const Str255 stored = ListGet(static_cast<uint16_t>(k + 1));
-    const ItemParts item = SplitItem(stored);
-    AppendListOnlyLine(p.lines, item.tag, item.description);
-    Put(p);
-    ++counts.list_only;
-  }
+  WriteEntryLines(p.entries, tsv, counts, OutWrite);
+  if (tsv) return;
+  WriteSkippedLines(p.items, p.invalid, OutWrite);
+  WriteListOnlyLines(p.items, counts, OutWrite);
   counts.invalid = p.invalid.count;
-  AppendCountsLine(p.lines, counts);
-  PutRest(p);
+  std::string line;
+  AppendCountsLine(line, counts);
+  OutWrite(line);
 }
 
 }  // namespace

@@ -26,6 +26,20 @@ RunResult RunPreview(const Home& home, std::vector<std::string> args = {}) {
   return RunTool(o);
 }
 
+// The report as written with LF line ends, in the line end of the
+// program's system: CR LF from a Windows program, as Windows text files end
+// their lines.
+std::string Report(const std::string& lf_text) {
+  std::string out;
+  for (char c : lf_text) {
+    if (c == '\n')
+      out += ReportLineEnd();
+    else
+      out += c;
+  }
+  return out;
+}
+
 const std::string kFiftyFive =
     "Fifty-five characters here, five more than records hold";
 
@@ -65,7 +79,7 @@ TEST(Preview, ReportShowsEntriesSkippedLinesListOnlyAreasAndCounts) {
   RunResult r = RunPreview(home);
   EXPECT_EQ(r.status, 0);
   EXPECT_EQ(r.err, "");  // no banner, no progress
-  EXPECT_EQ(r.out,
+  EXPECT_EQ(r.out, Report(
             "changed CHANGED: Old text -> New text\n"
             "same same.case: Kept as it is\n"
             "absent ABSENT\n"
@@ -82,7 +96,7 @@ TEST(Preview, ReportShowsEntriesSkippedLinesListOnlyAreasAndCounts) {
             "list-only NEW.AREA: Not carried by the manager\n"
             "list-only other.new: Also not carried\n"
             "summary: 3 changed, 4 same, 1 absent, 2 list-only, "
-            "2 invalid lines\n");
+            "2 invalid lines\n"));
 }
 
 TEST(Preview, TsvHasTheEntriesAloneWithEscapes) {
@@ -91,7 +105,7 @@ TEST(Preview, TsvHasTheEntriesAloneWithEscapes) {
   RunResult r = RunPreview(home, {"--tsv"});
   EXPECT_EQ(r.status, 0);
   EXPECT_EQ(r.err, "");
-  EXPECT_EQ(r.out,
+  EXPECT_EQ(r.out, Report(
             "changed\tCHANGED\tOld text\tNew text\n"
             "same\tsame.case\tKept as it is\tKept as it is\n"
             "absent\tABSENT\tNot in the list\t\n"
@@ -101,7 +115,7 @@ TEST(Preview, TsvHasTheEntriesAloneWithEscapes) {
             "tab\\there back\\\\slash\n"
             "changed\tSHORTER\tA long old description\tA long\n"
             "same\tREPEAT\tFirst one\tFirst one\n"
-            "same\tchanged\tNew text\tNew text\n");
+            "same\tchanged\tNew text\tNew text\n"));
 }
 
 // A record shared by two entries: the later one reads it as the earlier
@@ -115,11 +129,11 @@ TEST(Preview, SharedRecordIsJudgedAsTheEarlierRewriteLeavesIt) {
   WriteFileBytes(home.kvx(), home.index);
   RunResult r = RunPreview(home, {"--tsv"});
   EXPECT_EQ(r.status, 0);
-  EXPECT_EQ(r.out,
+  EXPECT_EQ(r.out, Report(
             "changed\tONE\tOld one\tNew one\n"
             "same\tTWO\tTwo as is\tTwo as is\n"
             "changed\tTHREE\tTwo as is\tThree new\n"
-            "same\tFOUR\tThree new\tThree new\n");
+            "same\tFOUR\tThree new\tThree new\n"));
 
   RunResult run = RunTool(OptionsFor(home));
   EXPECT_EQ(run.status, 0);
@@ -243,7 +257,7 @@ TEST(Preview, ReadOnlyAreaFilesAreFine) {
   RunResult r = RunPreview(home, {"--tsv"});
   EXPECT_EQ(r.status, 0);
   EXPECT_EQ(r.err, "");
-  EXPECT_EQ(r.out, "changed\tAREA\tOld\tNew text\n");
+  EXPECT_EQ(r.out, Report("changed\tAREA\tOld\tNew text\n"));
 }
 
 // One case for each exit status; how the options are read is the unit
@@ -346,20 +360,21 @@ TEST(Preview, InvalidLinesPastTheFirst65535AreOneLine) {
   EXPECT_EQ(r.status, 0);
   EXPECT_EQ(r.err, "");
   EXPECT_TRUE(r.out ==
-              "changed ONE: Old -> First one\n" + shown +
-                  "not shown: 2 more invalid lines, from line 65537 on\n"
-                  "repeated line 65538 (line 65536 wins): one: Second one\n"
-                  "summary: 1 changed, 0 same, 0 absent, 0 list-only, "
-                  "65537 invalid lines\n")
+              Report("changed ONE: Old -> First one\n" + shown +
+                     "not shown: 2 more invalid lines, from line 65537 on\n"
+                     "repeated line 65538 (line 65536 wins): one: Second one\n"
+                     "summary: 1 changed, 0 same, 0 absent, 0 list-only, "
+                     "65537 invalid lines\n"))
       << r.out.substr(r.out.size() > 400 ? r.out.size() - 400 : 0);
 
   // Exactly 65,535 are all shown.
   WriteFileBytes(home.list(), invalid + area);
   r = RunPreview(home);
   EXPECT_EQ(r.status, 0);
-  EXPECT_TRUE(r.out == "changed ONE: Old -> First one\n" + shown +
-                           "summary: 1 changed, 0 same, 0 absent, 0 list-only, "
-                           "65535 invalid lines\n")
+  EXPECT_TRUE(r.out ==
+              Report("changed ONE: Old -> First one\n" + shown +
+                     "summary: 1 changed, 0 same, 0 absent, 0 list-only, "
+                     "65535 invalid lines\n"))
       << r.out.substr(r.out.size() > 400 ? r.out.size() - 400 : 0);
 }
 
@@ -376,13 +391,13 @@ TEST(Preview, TagOfFiftyNineBytesIsShownWithoutTheSpaceBehindIt) {
                 ListLine(tag58, "Kept in part"));
   RunResult r = RunPreview(home);
   EXPECT_EQ(r.status, 0);
-  EXPECT_EQ(r.out,
+  EXPECT_EQ(r.out, Report(
             "absent AREA\n"
             "repeated line 2 (line 1 wins): " + tag59 + ": \n"
             "list-only " + tag59 + ": \n"
             "list-only " + tag58 + ": K\n"
             "summary: 0 changed, 0 same, 1 absent, 2 list-only, "
-            "0 invalid lines\n");
+            "0 invalid lines\n"));
 }
 
 }  // namespace
