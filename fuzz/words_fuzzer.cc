@@ -103,19 +103,21 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
                (n <= words.size() ? words[n - 1].first + 1 : 0),
            "WordStart from 1");
 
-  // The in-place scan, asked for 1 to 6 words: each found word's bounds,
-  // but the end of the last one asked for, where it stops.
+  // The in-place scan, asked for 1 to 6 words, and each found word's end.
   for (size_t most = 1; most <= kMostWordSpans; ++most) {
-    const WordSpans w = ScanWordSpans(s, static_cast<int>(most));
+    const WordStarts w = ScanWordStarts(s, static_cast<int>(most));
     const size_t found = static_cast<size_t>(w.count);
     Expect(found == (words.size() < most ? words.size() : most),
-           "ScanWordSpans count");
+           "ScanWordStarts count");
     for (size_t k = 0; k < found; ++k) {
       Expect(static_cast<size_t>(w.start[k]) == words[k].first,
-             "ScanWordSpans start");
-      Expect(k + 1 == most ? w.end[k] == 0
-                           : static_cast<size_t>(w.end[k]) == words[k].second,
-             "ScanWordSpans end");
+             "ScanWordStarts");
+      Expect(static_cast<size_t>(WordEnd(s, w.start[k])) == words[k].second,
+             "WordEnd");
+      if (k + 1 < found)
+        Expect(static_cast<size_t>(WordEndBefore(s.data, w, static_cast<int>(k))) ==
+                   words[k].second,
+               "WordEndBefore");
     }
   }
 

@@ -135,10 +135,10 @@ void Grow() {
 }  // namespace
 
 ItemKey FirstWordOf(const ShortString<60>& item) {
-  const WordSpans w = ScanWordSpans(item, 2);
+  const WordStarts w = ScanWordStarts(item, 2);
   if (w.count == 0) return ItemKey{item.len, 0};
   // No word follows: the trailing spaces stay.
-  const int end = w.count == 1 ? item.len : w.end[0];
+  const int end = w.count == 1 ? item.len : WordEndBefore(item.data, w, 0);
   return ItemKey{static_cast<uint8_t>(w.start[0]),
                  static_cast<uint8_t>(end - w.start[0])};
 }

@@ -7,10 +7,10 @@
 // copies would cost too much, asks here: the list reader for each line, the
 // index of first words, the lookup and the preview for an item.
 //
-// The scan looks at eight bytes at a time and stops at the first byte of the
-// last word it is asked for, since the list reader runs it once for each of
-// up to 65,535 lines. Its body is here so that the reader's loop has it in
-// line.
+// Both look at eight bytes at a time, and the scan stops at the first byte
+// of the last word it is asked for, since the list reader runs them once
+// for each of up to 65,535 lines. Their bodies are here so that the
+// reader's loop has them in line.
 #ifndef DO_ZOZE_TEXT_WORD_SPANS_H_
 #define DO_ZOZE_TEXT_WORD_SPANS_H_
 
@@ -21,21 +21,19 @@
 
 constexpr int kMostWordSpans = 6;
 
-struct WordSpans {
+struct WordStarts {
   int count = 0;                // words found, at most as many as asked for
   int start[kMostWordSpans]{};  // each one's first byte, from 0
-  int end[kMostWordSpans]{};    // one past each one's last byte
 };
 
-// The first `most` words (1 to kMostWordSpans) of the `len` bytes at
-// `data`. Every word found has its start; each has its end too, except the
-// `most`-th, where the scan stops (its end stays 0). The bytes from `len` up
-// to `readable` are read, as the buffer holds them, but never counted.
-inline WordSpans ScanWordSpans(const uint8_t* data, int len, int readable,
-                               int most) {
+// The first bytes of the first `most` words (1 to kMostWordSpans) of the
+// `len` bytes at `data`; the scan stops at the `most`-th. The bytes from
+// `len` up to `readable` are read, as the buffer holds them, but never
+// counted.
+inline WordStarts ScanWordStarts(const uint8_t* data, int len, int readable,
+                                 int most) {
   constexpr uint8_t kSpace = ' ';
-  WordSpans w;
-  int ends = 0;
+  WordStarts w;
   unsigned space_before = 1;
   for (int at = 0; at < len && w.count < most; at += 8) {
     unsigned spaces = 0;
@@ -46,25 +44,47 @@ inline WordSpans ScanWordSpans(const uint8_t* data, int len, int readable,
         if (data[at + k] == kSpace) spaces |= 1u << k;
     }
     const int in_text = len - at < 8 ? len - at : 8;
-    const unsigned in_mask = (1u << in_text) - 1;
-    const unsigned space_ahead = (spaces << 1) | space_before;
-    unsigned starts = ~spaces & space_ahead & in_mask;
-    unsigned stops = spaces & ~space_ahead & in_mask;
+    unsigned starts =
+        ~spaces & ((spaces << 1) | space_before) & ((1u << in_text) - 1);
     space_before = (spaces >> 7) & 1;
     for (; starts != 0 && w.count < most; starts &= starts - 1)
       w.start[w.count++] = at + __builtin_ctz(starts);
-    // Spaces behind the last word asked for end a word that is not looked
-    // at.
-    if (w.count == most) stops &= (1u << (w.start[most - 1] - at)) - 1;
-    for (; stops != 0; stops &= stops - 1) w.end[ends++] = at + __builtin_ctz(stops);
   }
-  if (w.count < most && ends < w.count) w.end[ends] = len;
   return w;
 }
 
+// One past the last byte of the word that begins at `start`: the next
+// space, or `len`. The same reading of the bytes behind `len`.
+inline int WordEnd(const uint8_t* data, int len, int readable, int start) {
+  constexpr uint8_t kSpace = ' ';
+  int end = start;
+  for (; end + 8 <= readable; end += 8) {
+    const unsigned spaces = BytesEqual(LoadWord(data + end), kSpace);
+    if (spaces != 0) {
+      end += __builtin_ctz(spaces);
+      return end < len ? end : len;
+    }
+    if (end + 8 >= len) return len;
+  }
+  while (end < len && data[end] != kSpace) ++end;
+  return end;
+}
+
+// The end of found word k (from 0) where word k + 1 was found too
+// (k + 1 < w.count): only spaces stand between the two.
+inline int WordEndBefore(const uint8_t* data, const WordStarts& w, int k) {
+  int end = w.start[k + 1];
+  while (data[end - 1] == ' ') --end;
+  return end;
+}
+
 template <int N>
-WordSpans ScanWordSpans(const ShortString<N>& s, int most) {
-  return ScanWordSpans(s.data, s.len, N, most);
+WordStarts ScanWordStarts(const ShortString<N>& s, int most) {
+  return ScanWordStarts(s.data, s.len, N, most);
+}
+template <int N>
+int WordEnd(const ShortString<N>& s, int start) {
+  return WordEnd(s.data, s.len, N, start);
 }
 
 #endif  // DO_ZOZE_TEXT_WORD_SPANS_H_

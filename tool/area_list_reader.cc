@@ -32,9 +32,10 @@ void ShowInvalidLine(void*, uint64_t, const Str255& line) {
 
 // ExtractWords(2, 1, line) of a line of three words or more: word 2
 // alone, up to the space before word 3.
-std::string_view Tag(const Str255& line, const WordSpans& w) {
+std::string_view Tag(const Str255& line, const WordStarts& w) {
+  const int end = WordEndBefore(line.data, w, 1);
   return line.view().substr(static_cast<size_t>(w.start[1]),
-                            static_cast<size_t>(w.end[1] - w.start[1]));
+                            static_cast<size_t>(end - w.start[1]));
 }
 
 // Up to 64 bytes of the line from `from` on into `to`: a fixed-size copy,
@@ -64,7 +65,7 @@ struct ListItem {
   Item60 item;
   ItemKey first_word;
 };
-ListItem Item(const Str255& line, const WordSpans& w, std::string_view tag) {
+ListItem Item(const Str255& line, const WordStarts& w, std::string_view tag) {
   constexpr size_t kRoom = static_cast<size_t>(Item60::capacity());
   // The tag and the description laid out in place, with room for the
   // copies' bytes beyond the item's 60; only the first 60 are kept.
@@ -99,7 +100,7 @@ void ReadListLines(const ListLineHooks& hooks) {
     if (LineBuffer.len > 0 && LineBuffer.at(1) == '%') continue;  // comment
     // Six words make an area line whatever follows, so the scan stops at
     // the sixth word's first byte.
-    const WordSpans words = ScanWordSpans(LineBuffer, 6);
+    const WordStarts words = ScanWordStarts(LineBuffer, 6);
     if (words.count == 0) continue;  // blank: nothing but spaces, or empty
     if (words.count <= 5) {
       if (hooks.invalid_line)

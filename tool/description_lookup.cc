@@ -20,12 +20,13 @@ DescriptionLookup FindDescription(const Str255& tag) {
 }
 
 ItemParts SplitItem(const Str255& item) {
-  const WordSpans w = ScanWordSpans(item, 2);
+  const WordStarts w = ScanWordStarts(item, 2);
   const std::string_view s = item.view();
   if (w.count == 0) return {};
-  const std::string_view tag =
-      s.substr(static_cast<size_t>(w.start[0]),
-               static_cast<size_t>(w.end[0] - w.start[0]));
+  const int tag_end = w.count == 1 ? WordEnd(item, w.start[0])
+                                   : WordEndBefore(item.data, w, 0);
+  const std::string_view tag = s.substr(
+      static_cast<size_t>(w.start[0]), static_cast<size_t>(tag_end - w.start[0]));
   if (w.count == 1) return {tag, {}};
   return {tag, s.substr(static_cast<size_t>(w.start[1]))};
 }
