@@ -1,6 +1,6 @@
 // The preview: what a do_zoze run on the same home and list would change,
 // worked out with do_zoze's own start-up, index loader, list reader and
-// lookup, and shown on standard output without changing anything.
+// update pass, and shown on standard output without changing anything.
 //
 // The area files are opened for reading only, so read-only files are fine;
 // nothing is written to any file, and nothing goes to the console but one
