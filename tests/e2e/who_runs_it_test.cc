@@ -9,6 +9,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <filesystem>
 #include <string>
 
@@ -146,6 +147,60 @@ TEST(WhoRunsIt, SetUserIdAndSetGroupIdCopiesRefuseToRun) {
     EXPECT_EQ(r.err,
               std::string(c.program) +
                   " will not run set-user-ID or set-group-ID\r\n");
+    EXPECT_EQ(ReadFileBytes(home.kvx()), home.index);
+    EXPECT_EQ(ReadFileBytes(home.kv()), home.records);
+  }
+}
+
+// A copy of either program with file capabilities, run by another user,
+// refuses to run as a set-user-ID copy does, before it opens anything: with
+// cap_dac_override it could open the root-only home, and would then wait on
+// the list, a FIFO nobody writes.
+TEST(WhoRunsIt, CopiesWithFileCapabilitiesRefuseToRun) {
+  uid_t nobody = 0;
+  gid_t nogroup = 0;
+  if (const char* why = CannotActAsAnotherUser(nobody, nogroup))
+    GTEST_SKIP() << why;
+  if (WhyTheProgramsMayNotStart())
+    GTEST_SKIP() << "an emulated program gets its interpreter's rights, not "
+                    "its file's capabilities";
+  const std::string setpriv = "/usr/bin/setpriv";
+  if (access(setpriv.c_str(), X_OK) != 0)
+    GTEST_SKIP() << "no setpriv to run a program as another user";
+  TempDir bin;
+  ASSERT_EQ(chmod(bin.path.c_str(), 0755), 0);
+  struct statvfs fs_flags;
+  ASSERT_EQ(statvfs(bin.path.c_str(), &fs_flags), 0);
+  if (fs_flags.f_flag & ST_NOSUID)
+    GTEST_SKIP() << "the temporary directory is on a nosuid file system, "
+                    "which ignores file capabilities";
+  struct Copy {
+    const char* program;
+    std::string (*path)();
+  } copies[] = {{"do_zoze", ToolPath}, {"do_zoze_preview", PreviewPath}};
+  for (const Copy& c : copies) {
+    SCOPED_TRACE(c.program);
+    const std::string copy = bin / c.program;
+    fs::copy_file(c.path(), copy, fs::copy_options::overwrite_existing);
+    const std::string setcap =
+        "setcap cap_dac_override+ep '" + copy + "' 2>/dev/null";
+    if (std::system(setcap.c_str()) != 0)
+      GTEST_SKIP() << "setcap cannot give the copy capabilities here";
+    Home home;
+    BuildHome(home, {{"AREA", "old"}}, "");
+    fs::remove(home.list());
+    MakeFifo(home.list());
+
+    RunOptions o = OptionsFor(home);
+    o.binary = setpriv;
+    o.args = {"--reuid=" + std::to_string(nobody),
+              "--regid=" + std::to_string(nogroup), "--clear-groups", copy};
+    o.time_limit_seconds = 10;
+    RunResult r = RunTool(o);
+    EXPECT_EQ(r.status, 1);
+    EXPECT_EQ(r.out, "");
+    EXPECT_EQ(r.err, std::string(c.program) +
+                         " will not run set-user-ID or set-group-ID\r\n");
     EXPECT_EQ(ReadFileBytes(home.kvx()), home.index);
     EXPECT_EQ(ReadFileBytes(home.kv()), home.records);
   }
