@@ -70,6 +70,25 @@ bool IsMagicLink(int dir, int link) {
   return !(fstat(dir, &d) == 0 && d.st_ino == kProcTopInode && OnProc(dir));
 }
 
+// The process's root directory, reached from the working directory by
+// "..", which stops there. An open of "/" by its name would do as well on a
+// machine, but an emulator that maps absolute names into a directory of its
+// own (qemu-user's -L) gives that directory for it. A descriptor, or -1 and
+// errno.
+int OpenRoot() {
+  OwnedFd dir(openat(AT_FDCWD, ".", O_PATH | O_DIRECTORY | O_CLOEXEC));
+  struct stat here;
+  if (dir.fd < 0 || fstat(dir.fd, &here) != 0) return -1;
+  for (;;) {
+    OwnedFd up(openat(dir.fd, "..", O_PATH | O_DIRECTORY | O_CLOEXEC));
+    struct stat above;
+    if (up.fd < 0 || fstat(up.fd, &above) != 0) return -1;
+    if (SameFile(above, here)) return std::exchange(dir.fd, -1);
+    dir = std::move(up);
+    here = above;
+  }
+}
+
 int Walk(int start, std::string_view path, int& links, Place& out);
 
 // Where the link `link`, `name` in `dir`, leads, and whether it may be
@@ -116,7 +135,7 @@ int EnterDirectory(const Place& place, OwnedFd& dir) {
 int Walk(int start, std::string_view path, int& links, Place& out) {
   if (path.empty()) return ENOENT;
   OwnedFd dir(path[0] == '/'
-                  ? open("/", O_PATH | O_DIRECTORY | O_CLOEXEC)
+                  ? OpenRoot()
                   : openat(start, ".", O_PATH | O_DIRECTORY | O_CLOEXEC));
   if (dir.fd < 0) return errno;
   std::vector<std::string> names;
