@@ -131,6 +131,25 @@ TEST(WhoRunsIt, RootJudgesEveryLinkOnTheWay) {
   if (const char* why = CannotActAsAnotherUser(nobody, nogroup))
     GTEST_SKIP() << why;
   const std::string kSecret = "Secret of root";
+  // The home the account can write, where root's own link `name` leads to
+  // `dir`/`name`, and `dir` is the account's link to root's directory.
+  const auto ThroughSwappedDirectory = [&](Home& home, const Home& root,
+                                           const std::string& name,
+                                           const std::string& dir) {
+    ASSERT_EQ(chown(home.dir.path.c_str(), nobody, nogroup), 0);
+    fs::remove(home.dir / name);
+    fs::create_symlink(dir + "/" + name, home.dir / name);
+    LinkOf(nobody, root.dir.path, home.dir / dir);
+  };
+  // The home the account can write, where `name` is a second name of
+  // root's file: root makes it here, as the account could with
+  // fs.protected_hardlinks off, so the machine's setting is left as it is.
+  const auto SecondName = [&](Home& home, const Home& root,
+                              const std::string& name) {
+    ASSERT_EQ(chown(home.dir.path.c_str(), nobody, nogroup), 0);
+    fs::remove(home.dir / name);
+    fs::create_hard_link(root.dir / name, home.dir / name);
+  };
   struct Case {
     const char* what;
     // Builds the tree around the run's home and root's own, and says how
@@ -159,40 +178,23 @@ TEST(WhoRunsIt, RootJudgesEveryLinkOnTheWay) {
          message = "Cannot find MGR/L/FILEBONE.NA file";
        }},
       {"root's link to the list, through lists/ the account swapped in",
-       [&](Home& home, Home& root, RunOptions& o, std::string& message) {
-         ASSERT_EQ(chown(home.dir.path.c_str(), nobody, nogroup), 0);
-         fs::remove(home.list());
-         fs::create_symlink("lists/cur.na", home.list());
-         fs::copy_file(root.list(), root.dir / "cur.na");
-         LinkOf(nobody, root.dir.path, home.dir / "lists");
-         (void)o;
+       [&](Home& home, Home& root, RunOptions&, std::string& message) {
+         ThroughSwappedDirectory(home, root, "FILEBONE.NA", "lists");
          message = "Cannot find FILEBONE.NA file";
        }},
       {"root's link to AREAFILE.KV, through data/ the account swapped in",
-       [&](Home& home, Home& root, RunOptions& o, std::string& message) {
-         ASSERT_EQ(chown(home.dir.path.c_str(), nobody, nogroup), 0);
-         fs::remove(home.kv());
-         fs::create_symlink("data/AREAFILE.KV", home.kv());
-         LinkOf(nobody, root.dir.path, home.dir / "data");
-         (void)o;
+       [&](Home& home, Home& root, RunOptions&, std::string& message) {
+         ThroughSwappedDirectory(home, root, "AREAFILE.KV", "data");
          message = "Cannot open %AREAFILE.KV";
        }},
-      // Made by root here, as the account could with fs.protected_hardlinks
-      // off; the machine's setting is left as it is.
       {"a second name of root's AREAFILE.KV in the account's home",
-       [&](Home& home, Home& root, RunOptions& o, std::string& message) {
-         ASSERT_EQ(chown(home.dir.path.c_str(), nobody, nogroup), 0);
-         fs::remove(home.kv());
-         fs::create_hard_link(root.kv(), home.kv());
-         (void)o;
+       [&](Home& home, Home& root, RunOptions&, std::string& message) {
+         SecondName(home, root, "AREAFILE.KV");
          message = "Cannot open %AREAFILE.KV";
        }},
       {"a second name of root's list in the account's home",
-       [&](Home& home, Home& root, RunOptions& o, std::string& message) {
-         ASSERT_EQ(chown(home.dir.path.c_str(), nobody, nogroup), 0);
-         fs::remove(home.list());
-         fs::create_hard_link(root.list(), home.list());
-         (void)o;
+       [&](Home& home, Home& root, RunOptions&, std::string& message) {
+         SecondName(home, root, "FILEBONE.NA");
          message = "Cannot find FILEBONE.NA file";
        }},
       // The index file is descriptor 3 when the list is opened.
