@@ -1,13 +1,16 @@
 #include "tool/preview_options.h"
 
 #include "platform/code_page.h"
+#include "tool/one_line_echo.h"
 
 namespace {
 
-PreviewOptions UsageError(std::string problem) {
+// The problem echoes the argument it is about, and the usage hint stays one
+// line whatever that argument holds.
+PreviewOptions UsageError(const std::string& problem) {
   PreviewOptions o;
   o.action = PreviewAction::kUsageError;
-  o.problem = std::move(problem);
+  o.problem = OneLineEcho(problem);
   return o;
 }
 

@@ -314,6 +314,37 @@ TEST(Preview, Options) {
   EXPECT_EQ(ReadFileBytes(home.kv()), home.records);
 }
 
+// An argument the usage hint echoes cannot break its one line or ring the
+// bell: CR, LF, BEL and BS show as '?', as in do_zoze's code-page message.
+TEST(Preview, UsageHintIsOneLineWhateverTheArgumentHolds) {
+  const std::string hint = "; do_zoze_preview --help shows the usage\r\n";
+  const std::string codes = "' for --codepage: it takes 437, 737, 775, 850, "
+                            "852, 855, 858, 860, 861, 862, 863, 865, 866 or "
+                            "1125";
+  struct Case {
+    const char* name;
+    std::vector<std::string> args;
+    std::string err;
+  } cases[] = {
+      {"--codepage N", {"--codepage", "866\nX"},
+       "unknown code page '866?X" + codes},
+      {"--codepage=N", {"--codepage=\r866\a\b"},
+       "unknown code page '?866??" + codes},
+      {"unknown option", {"-x\r\nrm -rf /"}, "unknown option '-x??rm -rf /'"},
+      {"words after the list's name", {"FILEBONE.NA", "a\nb\rc\ad\be"},
+       "unexpected 'a?b?c?d?e' after the list file's name"},
+  };
+  Home home;
+  BuildHome(home, {{"AREA", "Old"}}, ListLine("AREA", "New"));
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    RunResult r = RunPreview(home, c.args);
+    EXPECT_EQ(r.status, 2);
+    EXPECT_EQ(r.out, "");
+    EXPECT_EQ(r.err, "do_zoze_preview: " + c.err + hint);
+  }
+}
+
 // A fault ends the preview with do_zoze's number and report, and with no
 // part of the report: the files are read to their end before it starts.
 TEST(Preview, FatalErrorsAreDoZozesAndComeAlone) {
