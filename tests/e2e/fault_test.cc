@@ -6,6 +6,7 @@
 #include <errno.h>
 #include <fcntl.h>
 #include <gtest/gtest.h>
+#include <sched.h>
 #include <string.h>
 #include <sys/mount.h>
 #include <sys/resource.h>
@@ -33,12 +34,21 @@ std::string Report(int code, const std::string& location) {
 }
 
 // A tmpfs of `pages` pages mounted over `dir` for as long as the value
-// lives. Mounting needs root and a system that lets it mount: `why_not`
-// says what stopped it when `mounted` is false.
+// lives. It is mounted in a mount namespace of this test's own, which the
+// system takes down with the mount when the test ends however it ends, a
+// kill included: the machine never sees it. Mounting needs root and a
+// system that lets it mount: `why_not` says what stopped it when `mounted`
+// is false.
 struct SmallTmpfs {
   SmallTmpfs(const std::string& dir, size_t pages) : path(dir) {
     if (geteuid() != 0) {
       why_not = "mounting a tmpfs needs root";
+      return;
+    }
+    if (unshare(CLONE_NEWNS) != 0 ||
+        mount(nullptr, "/", nullptr, MS_REC | MS_PRIVATE, nullptr) != 0) {
+      why_not = std::string("no mount namespace of the test's own: ") +
+                strerror(errno);
       return;
     }
     const std::string size = "size=" + std::to_string(pages * PageSize());
