@@ -46,14 +46,14 @@ if(WIN32)
   set_tests_properties(wine.stop PROPERTIES FIXTURES_CLEANUP wine)
 endif()
 
-set(DO_ZOZE_E2E_TESTS ${PROJECT_SOURCE_DIR}/build/tests/e2e/zoze_e2e_tests
-    CACHE FILEPATH "The end-to-end tests of a native build, which run this build's programs")
-if(NOT EXISTS ${DO_ZOZE_E2E_TESTS})
-  zoze_failing_test(e2e.not_built "${DO_ZOZE_E2E_TESTS} is not there: the "
+set(DO_ZOZE_NATIVE_BUILD ${PROJECT_SOURCE_DIR}/build CACHE PATH
+    "A native build of these sources, whose end-to-end tests run this build's programs")
+set(zoze_e2e_tests ${DO_ZOZE_NATIVE_BUILD}/tests/e2e/zoze_e2e_tests)
+if(NOT EXISTS ${zoze_e2e_tests})
+  zoze_failing_test(e2e.not_built "${zoze_e2e_tests} is not there: the "
     "end-to-end tests of a cross build are the native build's. Build "
     "natively first (cmake -S . -B build && cmake --build build), or name "
-    "that build's tests/e2e/zoze_e2e_tests with -DDO_ZOZE_E2E_TESTS, and "
-    "configure again.")
+    "another native build with -DDO_ZOZE_NATIVE_BUILD, and configure again.")
   return()
 endif()
 set(zoze_launcher_flags)
@@ -63,8 +63,17 @@ endforeach()
 # Listed when ctest starts, so that a rebuilt native suite is listed anew.
 add_executable(zoze_e2e_tests IMPORTED)
 set_target_properties(zoze_e2e_tests PROPERTIES
-  IMPORTED_LOCATION ${DO_ZOZE_E2E_TESTS} CROSSCOMPILING_EMULATOR "")
+  IMPORTED_LOCATION ${zoze_e2e_tests} CROSSCOMPILING_EMULATOR "")
 gtest_discover_tests(zoze_e2e_tests DISCOVERY_MODE PRE_TEST
   EXTRA_ARGS --build-dir=${PROJECT_BINARY_DIR} --system=${zoze_system}
              ${zoze_launcher_flags}
   PROPERTIES ${zoze_e2e_properties})
+
+# A Linux build leaves what the native one leaves on the bench's homes and
+# the demo home, byte for byte, in the area files and on the console.
+if(NOT WIN32)
+  add_test(NAME cross.same_results
+    COMMAND sh ${CMAKE_CURRENT_SOURCE_DIR}/cross/same_results.sh
+            ${PROJECT_SOURCE_DIR} ${DO_ZOZE_NATIVE_BUILD} ${PROJECT_BINARY_DIR}
+            ${CMAKE_CROSSCOMPILING_EMULATOR})
+endif()
