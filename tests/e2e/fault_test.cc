@@ -10,6 +10,7 @@
 #include <sys/mount.h>
 #include <sys/resource.h>
 #include <sys/statvfs.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -33,24 +34,52 @@ std::string Report(int code, const std::string& location) {
 }
 
 // A tmpfs of `pages` pages mounted over `dir` for as long as the value
-// lives. Mounting needs root and a system that lets it mount: `why_not`
-// says what stopped it when `mounted` is false.
+// lives, and not a moment longer if the test is killed: a process of its
+// own waits for this one to end and unmounts it then. (A mount namespace
+// of the test's own would hide it from Wine's server, which opens the
+// Windows build's files.) Mounting needs root and a system that lets it
+// mount: `why_not` says what stopped it when `mounted` is false.
 struct SmallTmpfs {
   SmallTmpfs(const std::string& dir, size_t pages) : path(dir) {
     if (geteuid() != 0) {
       why_not = "mounting a tmpfs needs root";
       return;
     }
+    int alive[2];
+    if (pipe2(alive, O_CLOEXEC) != 0) {
+      why_not = std::string("pipe: ") + strerror(errno);
+      return;
+    }
     const std::string size = "size=" + std::to_string(pages * PageSize());
     if (mount("tmpfs", path.c_str(), "tmpfs", MS_NOSUID | MS_NODEV,
               size.c_str()) != 0) {
       why_not = std::string("cannot mount a tmpfs here: ") + strerror(errno);
+      close(alive[0]);
+      close(alive[1]);
       return;
     }
     mounted = true;
+    // It reads until every holder of the pipe's write end is gone (this
+    // process, and its forks that have not executed a program), in a
+    // session of its own so that a kill of the test's group spares it.
+    unmounter = fork();
+    if (unmounter == 0) {
+      close(alive[1]);
+      setsid();
+      char c;
+      while (read(alive[0], &c, 1) < 0 && errno == EINTR) {
+      }
+      umount2(path.c_str(), MNT_DETACH);
+      _exit(0);
+    }
+    close(alive[0]);
+    alive_fd = alive[1];
   }
   ~SmallTmpfs() {
-    if (mounted) umount2(path.c_str(), MNT_DETACH);
+    if (!mounted) return;
+    umount2(path.c_str(), MNT_DETACH);
+    close(alive_fd);
+    if (unmounter > 0) waitpid(unmounter, nullptr, 0);
   }
   SmallTmpfs(const SmallTmpfs&) = delete;
   SmallTmpfs& operator=(const SmallTmpfs&) = delete;
@@ -84,6 +113,8 @@ struct SmallTmpfs {
   std::string path;
   bool mounted = false;
   std::string why_not;
+  pid_t unmounter = -1;
+  int alive_fd = -1;
 };
 
 // A full disk where users meet it: a sparse AREAFILE.KV, all holes, on a

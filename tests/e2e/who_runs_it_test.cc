@@ -288,6 +288,7 @@ TEST(WhoRunsIt, SetUserIdAndSetGroupIdCopiesRefuseToRun) {
   gid_t nogroup = 0;
   if (const char* why = CannotActAsAnotherUser(nobody, nogroup))
     GTEST_SKIP() << why;
+  if (const char* why = Unsupported(Needs::kSetIdProgram)) GTEST_SKIP() << why;
   TempDir bin;
   struct statvfs fs_flags;
   ASSERT_EQ(statvfs(bin.path.c_str(), &fs_flags), 0);
