@@ -341,9 +341,9 @@ TEST(WhoRunsIt, CopiesWithFileCapabilitiesRefuseToRun) {
   gid_t nogroup = 0;
   if (const char* why = CannotActAsAnotherUser(nobody, nogroup))
     GTEST_SKIP() << why;
-  if (WhyTheProgramsMayNotStart())
-    GTEST_SKIP() << "an emulated program gets its interpreter's rights, not "
-                    "its file's capabilities";
+  // An emulated program gets its interpreter's rights, not its file's
+  // capabilities, as it never sees its set-user-ID bit.
+  if (const char* why = Unsupported(Needs::kSetIdProgram)) GTEST_SKIP() << why;
   const std::string setpriv = "/usr/bin/setpriv";
   if (access(setpriv.c_str(), X_OK) != 0)
     GTEST_SKIP() << "no setpriv to run a program as another user";
