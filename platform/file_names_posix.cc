@@ -40,11 +40,14 @@ std::string MapFileName(std::string_view name) {
   return path;
 }
 
-int OpenMappedName(std::string_view name, int flags) {
+int OpenMappedName(std::string_view name, int flags, std::string* opened) {
   std::string path = MapFileName(name);
   if (path.empty()) return -ENOENT;
   int fd = OpenPath(path, flags);
-  if (fd != -ENOENT) return fd;
+  if (fd != -ENOENT) {
+    if (opened) *opened = path;
+    return fd;
+  }
 
   size_t slash = path.rfind('/');
   std::string dir = slash == std::string::npos ? "."
@@ -66,12 +69,15 @@ int OpenMappedName(std::string_view name, int flags) {
   }
   closedir(d);
   if (matches != 1) return -ENOENT;
-  if (slash == std::string::npos) return OpenPath(found, flags);
-  return OpenPath(path.substr(0, slash + 1) + found, flags);
+  if (slash != std::string::npos) found = path.substr(0, slash + 1) + found;
+  fd = OpenPath(found, flags);
+  if (opened) *opened = found;
+  return fd;
 }
 
-int OpenExistingFile(std::string_view name, int flags, FileKind kind) {
-  int fd = OpenMappedName(name, flags);
+int OpenExistingFile(std::string_view name, int flags, FileKind kind,
+                     std::string* opened) {
+  int fd = OpenMappedName(name, flags, opened);
   if (fd < 0) return fd;
   struct stat st;
   int err = 0;

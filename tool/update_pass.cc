@@ -45,8 +45,7 @@ void UpdateAreaDescriptions() {
       Write((blank_line + entry.Tag).view());
     }
   }
-  // The count must not claim rewrites that a later write-back could lose.
-  if (ChangedCount > 0) BlockFlush(AreaRecordFile);
+  EndAreaRecordWrites(ChangedCount > 0);
   Write("\xFE ");
   WriteNumber(ChangedCount);
   WriteLn(" FILEBONE areas found and changed");
