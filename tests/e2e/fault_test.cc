@@ -221,6 +221,36 @@ TEST(Fault, FileSizeLimitEndsTheRunBeforeTheRecordItWouldTear) {
   }
 }
 
+// A record that finds room for its first part only: it lies across two
+// pages of a full tmpfs, the first stored, the second a hole that a write
+// must first get a page for. The write stores the first part and then
+// meets the full disk; the part stored is put back to the record's old
+// bytes, so the record is never left torn, and the run ends with error 101.
+TEST(Fault, RecordStoredInPartIsPutBack) {
+  Home home;
+  SmallTmpfs fs(home.dir.path, 64);
+  if (!fs.mounted) GTEST_SKIP() << fs.why_not;
+  const size_t page = SmallTmpfs::PageSize();
+  const size_t first_part = 300;
+  home.index = IndexEntryBytes("SPLIT", static_cast<int32_t>(page - first_part));
+  WriteFileBytes(home.kvx(), home.index);
+  WriteFileBytes(home.list(), ListLine("SPLIT", "New description"));
+  const std::string old =
+      PatternRecordBytes("Old description", 1).substr(0, first_part) +
+      std::string(724 - first_part, '\0');
+  std::string kv = std::string(page - first_part, '\0') + old;
+  WriteFileBytes(home.kv(), kv.substr(0, page));
+  ASSERT_EQ(truncate(home.kv().c_str(), static_cast<off_t>(2 * page)), 0);
+  kv.resize(2 * page, '\0');
+  ASSERT_TRUE(fs.FillLeaving(0));
+
+  RunResult r = RunTool(OptionsFor(home));
+  EXPECT_EQ(r.status, 101);
+  EXPECT_EQ(r.out, "Error 101 at write AREAFILE.KV.\r\n");
+  EXPECT_EQ(ReadFileBytes(home.kvx()), home.index);
+  EXPECT_TRUE(ReadFileBytes(home.kv()) == kv);
+}
+
 // An entry in the middle of the index whose record cannot be reached ends the
 // run there: the rewrites before it stay, the entries behind it are never
 // touched, and no summary is printed.
