@@ -12,23 +12,27 @@
 #include <gtest/gtest.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
 #include <algorithm>
 #include <cstdio>
+#include <filesystem>
 #include <string>
 
 #include "tests/support/area_fixtures.h"
 #include "tests/support/tool_runner.h"
+#include "tests/support/tool_system.h"
 
 namespace {
 
 const std::string kWriteReport = "Error 101 at write AREAFILE.KV.\r\n";
 
-// Whether the kernel gives write leases on files in `dir` (not on every
-// file system); the tool then runs on without one.
+// Whether the tool under test keeps AREAFILE.KV in `dir` to itself against
+// the test's own calls: the Linux build, where the kernel gives write
+// leases on files in `dir` (not on every file system; the tool then runs on
+// without one).
 bool LeasesWork(const std::string& dir) {
+  if (Unsupported(Needs::kLeaseAgainstTheTest)) return false;
   const std::string probe = dir + "/lease.probe";
   WriteFileBytes(probe, "x");
   int fd = open(probe.c_str(), O_RDWR);
@@ -38,13 +42,22 @@ bool LeasesWork(const std::string& dir) {
   return works;
 }
 
-// Whether the process `pid`, a child of the test, has ended (and is not yet
-// waited for).
-bool HasExited(pid_t pid) {
-  siginfo_t info{};
-  return waitid(P_PID, static_cast<id_t>(pid), &info,
-                WEXITED | WNOHANG | WNOWAIT) == 0 &&
-         info.si_pid == pid;
+// Whether the process `pid` still has `path` open. A process lets go of its
+// files as it ends, before its parent can see it ended, so this tells
+// whether the tool still holds the file the moment another program's call
+// on it returns.
+bool HoldsFileOpen(pid_t pid, const std::string& path) {
+  struct stat file;
+  if (stat(path.c_str(), &file) != 0) return false;
+  const std::string fds = "/proc/" + std::to_string(pid) + "/fd";
+  std::error_code ec;
+  for (const auto& e : std::filesystem::directory_iterator(fds, ec)) {
+    struct stat st;
+    if (stat(e.path().c_str(), &st) == 0 && st.st_dev == file.st_dev &&
+        st.st_ino == file.st_ino)
+      return true;
+  }
+  return false;
 }
 
 // A home whose run waits in the console write of `found`, the description
@@ -99,6 +112,8 @@ std::string FirstRewritten(const Home& home) {
 // line, status 1, both files as they were. The preview, which only reads,
 // still runs beside it.
 TEST(AreaFileAlone, OpenInAnotherProgramWhenTheRunStarts) {
+  if (const char* why = Unsupported(Needs::kLeaseAgainstTheTest))
+    GTEST_SKIP() << why;
   Home home;
   if (!LeasesWork(home.dir.path)) GTEST_SKIP() << "no leases on this file system";
   BuildHome(home, {{"AREA", "old"}}, ListLine("AREA", "New description"));
@@ -140,7 +155,8 @@ TEST(AreaFileAlone, OpenedOrShortenedMeanwhileWaitsForTheToolToEnd) {
     HeldRun h;
     BuildHeldRun(h);
     const bool leased = LeasesWork(h.home.dir.path);
-    bool acted = false, tool_ended_first = false;
+    if (!leased && !shorten) continue;  // an open then changes nothing
+    bool acted = false, tool_let_go_first = false;
     RunOptions o = OptionsFor(h.home);
     o.time_limit_seconds = 60;
     RunResult r = RunToolActingInWrite(o, h.found.size(), [&](pid_t pid) {
@@ -151,7 +167,7 @@ TEST(AreaFileAlone, OpenedOrShortenedMeanwhileWaitsForTheToolToEnd) {
         acted = fd >= 0;
         if (fd >= 0) close(fd);
       }
-      tool_ended_first = HasExited(pid);
+      tool_let_go_first = !HoldsFileOpen(pid, h.home.kv());
     });
     ASSERT_TRUE(acted) << "the run never waited in the write of " << h.found;
     EXPECT_EQ(r.status, 101);
@@ -161,7 +177,7 @@ TEST(AreaFileAlone, OpenedOrShortenedMeanwhileWaitsForTheToolToEnd) {
     EXPECT_EQ(ReadFileBytes(h.home.kv()),
               shorten ? first.substr(0, static_cast<size_t>(cut)) : first);
     if (leased) {
-      EXPECT_TRUE(tool_ended_first);
+      EXPECT_TRUE(tool_let_go_first);
       EXPECT_EQ(r.err, h.console);  // the held write never got out
     } else if (shorten) {
       EXPECT_EQ(r.err, h.console + h.found);
@@ -174,6 +190,7 @@ TEST(AreaFileAlone, OpenedOrShortenedMeanwhileWaitsForTheToolToEnd) {
 // written at all, so it is never torn, and the run ends with error 101. A
 // limit at the record's end exactly lets it be written.
 TEST(AreaFileAlone, FileSizeLimitLoweredMeanwhileNeverTearsARecord) {
+  if (const char* why = Unsupported(Needs::kFileSizeLimit)) GTEST_SKIP() << why;
   const rlim_t start = 2 * 724;  // CUT's record
   size_t torn = 0, wrong = 0;
   for (rlim_t at = 0; at <= 724; ++at) {
@@ -209,6 +226,8 @@ TEST(AreaFileAlone, FileSizeLimitLoweredMeanwhileNeverTearsARecord) {
 // went to a file no longer under that name, so it ends with error 101 and
 // no summary line, and the new file is left as its program wrote it.
 TEST(AreaFileAlone, FileRenamedOverTheNameMeanwhileIsError101) {
+  if (const char* why = Unsupported(Needs::kLeaseAgainstTheTest))
+    GTEST_SKIP() << why;
   HeldRun h;
   BuildHeldRun(h);
   const std::string saved = h.home.records;
