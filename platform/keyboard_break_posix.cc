@@ -51,8 +51,9 @@ void HoldWaitEndingSignals(sigset_t& before, sigset_t& waiting) {
 // to wait: a break from that moment on, including one held back, ends the
 // wait at once. The same holds for the area file's lost lease. The signal
 // mask is the whole mechanism: no pipe to the handler, no timeout to wake up
-// on, and two calls more per read of up to 64 KiB. ppoll finds every file readable that cannot wait (a regular file,
-// /dev/zero), so those cost no waiting at all.
+// on, and two calls more per read of up to 64 KiB. ppoll finds every file
+// readable that cannot wait (a regular file, /dev/zero), so those cost no
+// waiting at all.
 ssize_t BreakableRead(int fd, void* buf, size_t n) {
   sigset_t before, waiting;
   HoldWaitEndingSignals(before, waiting);

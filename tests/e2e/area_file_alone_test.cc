@@ -73,11 +73,13 @@ struct HeldRun {
 void BuildHeldRun(HeldRun& h) {
   const size_t page = OnePagePipeSize();
   BuildHome(h.home,
-            {{"FIRST", "old 1"}, {"SKIPPED", "old 2"}, {"CUT", "old 3"},
+            {{"FIRST", "old 1"},
+             {"SKIPPED", "old 2"},
+             {"CUT", "old 3"},
              {"BEYOND", "old 4"}},
             "");
-  const std::string progress = ProgressFound("FIRST", "New first") +
-                               ProgressNotFound("SKIPPED") + "CUT";
+  const std::string progress =
+      ProgressFound("FIRST", "New first") + ProgressNotFound("SKIPPED") + "CUT";
   const std::string before_padding = PlainBanner(HomeDirShown(h.home)) +
                                      ReadingLine() + UpdatingLine() + progress;
   // The write of `found` must be the first that does not fit.
@@ -115,7 +117,8 @@ TEST(AreaFileAlone, OpenInAnotherProgramWhenTheRunStarts) {
   if (const char* why = Unsupported(Needs::kLeaseAgainstTheTest))
     GTEST_SKIP() << why;
   Home home;
-  if (!LeasesWork(home.dir.path)) GTEST_SKIP() << "no leases on this file system";
+  if (!LeasesWork(home.dir.path))
+    GTEST_SKIP() << "no leases on this file system";
   BuildHome(home, {{"AREA", "old"}}, ListLine("AREA", "New description"));
   for (int flags : {O_RDONLY, O_RDWR}) {
     SCOPED_TRACE(flags);
@@ -136,8 +139,8 @@ TEST(AreaFileAlone, OpenInAnotherProgramWhenTheRunStarts) {
   }
   RunResult r = RunTool(OptionsFor(home));
   EXPECT_EQ(r.status, 0);
-  EXPECT_EQ(RecordNow(home, 0), WithDescription(OldRecord(home, 0),
-                                                "New description"));
+  EXPECT_EQ(RecordNow(home, 0),
+            WithDescription(OldRecord(home, 0), "New description"));
 }
 
 // Another program opens AREAFILE.KV for writing, or makes it shorter (into
@@ -212,8 +215,8 @@ TEST(AreaFileAlone, FileSizeLimitLoweredMeanwhileNeverTearsARecord) {
           ReadFileBytes(h.home.kv()) != first)
         ++wrong;
     } else {
-      EXPECT_EQ(cut_now, WithDescription(OldRecord(h.home, 2),
-                                         h.found.substr(4)));
+      EXPECT_EQ(cut_now,
+                WithDescription(OldRecord(h.home, 2), h.found.substr(4)));
       EXPECT_EQ(r.status, 101);  // BEYOND lies past the limit
     }
   }
@@ -242,9 +245,8 @@ TEST(AreaFileAlone, FileRenamedOverTheNameMeanwhileIsError101) {
   ASSERT_TRUE(renamed);
   EXPECT_EQ(r.status, 101);
   EXPECT_EQ(r.out, kWriteReport);
-  const std::string rest =
-      h.console + h.found + "\r" + std::string(79, ' ') + "\r" +
-      ProgressFound("BEYOND", "Never written");
+  const std::string rest = h.console + h.found + "\r" + std::string(79, ' ') +
+                           "\r" + ProgressFound("BEYOND", "Never written");
   EXPECT_EQ(r.err, rest);
   EXPECT_EQ(r.err.find("FILEBONE areas found"), std::string::npos);
   EXPECT_EQ(ReadFileBytes(h.home.kv()), saved);

@@ -47,17 +47,17 @@ TEST(BlockOpen, OpensAnExistingFileForReadingAndWriting) {
 // A record is written only over bytes the file holds: otherwise error 101
 // with nothing written. A negative offset is a failed seek, for reads and
 // writes alike. Each case runs in a child, which the error report ends. (The
-// file-size limit, which a run reads once, is for the end-to-end tests.)
+// file-size limit, and a record put back, are for the end-to-end tests.)
 TEST(BlockWriteRecordAt, NeverExtendsTheFile) {
   TempDir dir;
   const std::string path = dir / "AREAFILE.KV";
   WriteFileBytes(path, "0123456789");
   BlockFile f;
   ASSERT_EQ(BlockOpen(f, path, "AREAFILE.KV"), 0);
-  EXPECT_EXIT(BlockWriteRecordAt(f, 8, "abc", "89", 3), testing::ExitedWithCode(101),
-              "");
-  EXPECT_EXIT(BlockWriteRecordAt(f, 11, "abc", "", 3), testing::ExitedWithCode(101),
-              "");
+  EXPECT_EXIT(BlockWriteRecordAt(f, 8, "abc", "89", 3),
+              testing::ExitedWithCode(101), "");
+  EXPECT_EXIT(BlockWriteRecordAt(f, 11, "abc", "", 3),
+              testing::ExitedWithCode(101), "");
   EXPECT_EXIT(BlockWriteRecordAt(f, -1, "abc", "", 3),
               testing::ExitedWithCode(EINVAL), "");
   char buf[3];
