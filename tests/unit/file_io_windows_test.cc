@@ -83,8 +83,9 @@ TEST(FileOpen, NamesAreUtf8) {
   FileClose(handle, "test");
 }
 
-// Open for update, the file can still be opened and written by another
-// program, and the other way round: the tool never locks the manager out.
+// Opened for update as FileOpen opens it, the file can still be opened and
+// written by another program, and the other way round: only FileOpenAlone
+// locks the manager out.
 // Reads and writes go to the offset given with each.
 TEST(FileOpen, SharedForReadingAndWriting) {
   TempDir dir;
