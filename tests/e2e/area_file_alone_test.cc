@@ -12,6 +12,7 @@
 #include <gtest/gtest.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
+#include <sys/syscall.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -189,35 +190,54 @@ TEST(AreaFileAlone, OpenedOrShortenedMeanwhileWaitsForTheToolToEnd) {
   }
 }
 
-// Another program shortens AREAFILE.KV while the run waits for its list (a
-// FIFO whose writer has gone silent): the wait ends there, with error 101
-// before any record is written, and the other program goes on once the
-// tool has let go of the file.
+// Whether the process `pid` waits in an open(2) (openat on every machine
+// the tests run on; under an emulator the host's call shows).
+bool WaitsInOpen(pid_t pid) {
+  long number = -1;
+  const std::string state =
+      ReadFileBytes("/proc/" + std::to_string(pid) + "/syscall");
+  return sscanf(state.c_str(), "%ld", &number) == 1 && number == SYS_openat;
+}
+
+// Another program shortens AREAFILE.KV while the run waits for its list, a
+// FIFO: one whose writer has gone silent, or one that has no writer yet, so
+// that the list's open waits. The wait ends there, with error 101 before
+// any record is written, and the other program goes on once the tool has
+// let go of the file.
 TEST(AreaFileAlone, ShortenedWhileTheListWaitsEndsTheWait) {
   if (const char* why = Unsupported(Needs::kFifo)) GTEST_SKIP() << why;
-  Home home;
-  if (!LeasesWork(home.dir.path))
-    GTEST_SKIP() << "the tool keeps no lease here";
-  BuildHome(home, {{"AREA", "old"}}, "");
-  ASSERT_EQ(unlink(home.list().c_str()), 0);
-  MakeFifo(home.list());
-  RunOptions o = OptionsFor(home);
-  o.fifo_feeds[home.list()] = ListLine("AREA", "Never written");
-  o.feed_end = RunOptions::FeedEnd::kHoldOpen;
-  o.time_limit_seconds = 20;
-  bool cut = false, tool_let_go_first = false;
-  RunResult r = RunToolActingOnStart(o, [&](pid_t pid) {
-    for (int i = 0; i < 10000 && !HoldsFileOpen(pid, home.list()); ++i)
-      usleep(1000);
-    cut = truncate(home.kv().c_str(), 100) == 0;
-    tool_let_go_first = !HoldsFileOpen(pid, home.kv());
-  });
-  ASSERT_TRUE(cut);
-  EXPECT_TRUE(tool_let_go_first);
-  EXPECT_EQ(r.status, 101);
-  EXPECT_EQ(r.out, kWriteReport);
-  EXPECT_EQ(ReadFileBytes(home.kvx()), home.index);
-  EXPECT_EQ(ReadFileBytes(home.kv()), home.records.substr(0, 100));
+  for (bool writer : {true, false}) {
+    SCOPED_TRACE(writer ? "silent writer" : "no writer");
+    Home home;
+    if (!LeasesWork(home.dir.path))
+      GTEST_SKIP() << "the tool keeps no lease here";
+    BuildHome(home, {{"AREA", "old"}}, "");
+    ASSERT_EQ(unlink(home.list().c_str()), 0);
+    MakeFifo(home.list());
+    RunOptions o = OptionsFor(home);
+    if (writer) {
+      o.fifo_feeds[home.list()] = ListLine("AREA", "Never written");
+      o.feed_end = RunOptions::FeedEnd::kHoldOpen;
+    }
+    o.time_limit_seconds = 20;
+    bool cut = false, tool_let_go_first = false;
+    RunResult r = RunToolActingOnStart(o, [&](pid_t pid) {
+      for (int i = 0; i < 10000; ++i) {
+        if (writer ? HoldsFileOpen(pid, home.list())
+                   : HoldsFileOpen(pid, home.kv()) && WaitsInOpen(pid))
+          break;
+        usleep(1000);
+      }
+      cut = truncate(home.kv().c_str(), 100) == 0;
+      tool_let_go_first = !HoldsFileOpen(pid, home.kv());
+    });
+    ASSERT_TRUE(cut);
+    EXPECT_TRUE(tool_let_go_first);
+    EXPECT_EQ(r.status, 101);
+    EXPECT_EQ(r.out, kWriteReport);
+    EXPECT_EQ(ReadFileBytes(home.kvx()), home.index);
+    EXPECT_EQ(ReadFileBytes(home.kv()), home.records.substr(0, 100));
+  }
 }
 
 // The run's file-size limit lowered (prlimit) while the run shows CUT's new
