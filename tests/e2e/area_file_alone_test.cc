@@ -145,6 +145,33 @@ TEST(AreaFileAlone, OpenInAnotherProgramWhenTheRunStarts) {
             WithDescription(OldRecord(home, 0), "New description"));
 }
 
+// Run by a user who neither owns AREAFILE.KV nor is root, the tool gets no
+// lease: it runs as it always has, also beside another program that has the
+// file open, guarded only by the checks before each record write.
+TEST(AreaFileAlone, WithoutALeaseTheRunGoesOn) {
+  if (geteuid() != 0) GTEST_SKIP() << "running as another user needs root";
+  if (access("/usr/bin/setpriv", X_OK) != 0) GTEST_SKIP() << "no setpriv";
+  Home home;
+  if (!LeasesWork(home.dir.path))
+    GTEST_SKIP() << "the tool keeps no lease here";
+  BuildHome(home, {{"AREA", "old"}}, ListLine("AREA", "New description"));
+  for (const std::string& name : {home.kvx(), home.kv(), home.list()})
+    ASSERT_EQ(chmod(name.c_str(), 0666), 0);
+  ASSERT_EQ(chmod(home.dir.path.c_str(), 0755), 0);
+  int other = open(home.kv().c_str(), O_RDONLY);
+  ASSERT_GE(other, 0);
+  RunOptions o = OptionsFor(home);
+  o.binary = "/usr/bin/setpriv";
+  o.args = {"--reuid=65534", "--regid=65534", "--clear-groups", ToolPath()};
+  RunResult r = RunTool(o);
+  close(other);
+  EXPECT_EQ(r.status, 0) << r.out;
+  EXPECT_EQ(r.err, ConsoleUpTo(home, ProgressFound("AREA", "New description")) +
+                       SummaryLine(1));
+  EXPECT_EQ(RecordNow(home, 0),
+            WithDescription(OldRecord(home, 0), "New description"));
+}
+
 // Another program opens AREAFILE.KV for writing, or makes it shorter (into
 // the record that the run has just read), while the run waits in a console
 // write. The other program waits; the tool writes no further record, ends
