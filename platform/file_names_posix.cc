@@ -65,7 +65,7 @@ std::string MapFileName(std::string_view name) {
   return path;
 }
 
-int OpenMappedName(std::string_view name, int flags) {
+int OpenMappedName(std::string_view name, int flags, std::string* opened) {
   const std::string path = MapFileName(name);
   if (path.empty()) return -ENOENT;
   const size_t slash = path.rfind('/');
@@ -77,17 +77,24 @@ int OpenMappedName(std::string_view name, int flags) {
   if (base.empty()) base = ".";  // "dir/" names the directory itself
   const int d = OpenDirectory(dir);
   if (d < 0) return d;
+  std::string used = base;
   int fd = OpenIn(d, base, flags);
   if (fd == -ENOENT) {
     const std::string found = FindCaseVariant(d, base);
-    if (!found.empty()) fd = OpenIn(d, found, flags);
+    if (!found.empty()) {
+      fd = OpenIn(d, found, flags);
+      used = found;
+    }
   }
   close(d);
+  if (opened && fd >= 0)
+    *opened = slash == std::string::npos ? used : path.substr(0, slash + 1) + used;
   return fd;
 }
 
-int OpenExistingFile(std::string_view name, int flags, FileKind kind) {
-  int fd = OpenMappedName(name, flags);
+int OpenExistingFile(std::string_view name, int flags, FileKind kind,
+                     std::string* opened) {
+  int fd = OpenMappedName(name, flags, opened);
   if (fd < 0) return fd;
   struct stat st;
   int err = 0;

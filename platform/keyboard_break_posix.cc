@@ -6,6 +6,7 @@
 #include <string.h>
 #include <unistd.h>
 
+#include "platform/file_lease_posix.h"
 #include "platform/keyboard_break_posix.h"
 
 namespace {
@@ -33,25 +34,35 @@ void BreakStart() {
 
 bool BreakRaised() { return g_break != 0; }
 
+void HoldWaitEndingSignals(sigset_t& before, sigset_t& waiting) {
+  sigset_t ending;
+  sigemptyset(&ending);
+  sigaddset(&ending, SIGINT);
+  sigaddset(&ending, kLeaseSignal);
+  sigprocmask(SIG_BLOCK, &ending, &before);
+  waiting = before;
+  sigdelset(&waiting, SIGINT);
+  sigdelset(&waiting, kLeaseSignal);
+}
+
 // A break that lands after the flag was looked at and before the read
 // blocks would be lost, and the read would wait for ever. So SIGINT is held
 // back while the flag is looked at, and ppoll lets it in only as it starts
 // to wait: a break from that moment on, including one held back, ends the
-// wait at once. The signal mask is the whole mechanism: no pipe to the
-// handler, no timeout to wake up on, and two calls more per read of up to
-// 64 KiB. ppoll finds every file readable that cannot wait (a regular file,
-// /dev/zero), so those cost no waiting at all.
+// wait at once. The same holds for the area file's lost lease. The signal
+// mask is the whole mechanism: no pipe to the handler, no timeout to wake up
+// on, and two calls more per read of up to 64 KiB. ppoll finds every file
+// readable that cannot wait (a regular file, /dev/zero), so those cost no
+// waiting at all.
 ssize_t BreakableRead(int fd, void* buf, size_t n) {
-  sigset_t interrupt, before;
-  sigemptyset(&interrupt);
-  sigaddset(&interrupt, SIGINT);
-  sigprocmask(SIG_BLOCK, &interrupt, &before);
-  sigset_t waiting = before;
-  sigdelset(&waiting, SIGINT);
+  sigset_t before, waiting;
+  HoldWaitEndingSignals(before, waiting);
   struct pollfd p = {fd, POLLIN, 0};
-  while (!g_break && ppoll(&p, 1, nullptr, &waiting) < 0 && errno == EINTR) {
+  while (!g_break && !LeaseLost() && ppoll(&p, 1, nullptr, &waiting) < 0 &&
+         errno == EINTR) {
   }
   sigprocmask(SIG_SETMASK, &before, nullptr);
+  if (!g_break && LeaseLost()) EndForLostLease();
   if (g_break) {
     errno = EINTR;
     return -1;

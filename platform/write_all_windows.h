@@ -14,8 +14,10 @@
 long WriteAll(HANDLE handle, const void* buf, size_t n);
 
 // The same from byte `offset` of a file on, the position given with each
-// call (OVERLAPPED on a synchronous handle).
-long WriteAllAt(HANDLE handle, int64_t offset, const void* buf, size_t n);
+// call (OVERLAPPED on a synchronous handle); `stored`, when given, gets how
+// many bytes went down, also when a call failed.
+long WriteAllAt(HANDLE handle, int64_t offset, const void* buf, size_t n,
+                size_t* stored = nullptr);
 
 // The same for text on a console screen buffer.
 long WriteConsoleAll(HANDLE handle, std::wstring_view text);

@@ -75,8 +75,7 @@ void UpdateAreaDescriptions() {
   hooks.step = ShowStep;
   RunUpdatePass(hooks);
 
-  // The count must not claim rewrites that a later write-back could lose.
-  if (ChangedCount > 0) BlockFlush(AreaRecordFile);
+  EndAreaRecordWrites(ChangedCount > 0);
   Write("\xFE ");
   WriteNumber(ChangedCount);
   WriteLn(" FILEBONE areas found and changed");

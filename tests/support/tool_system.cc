@@ -71,6 +71,10 @@ const char* Unsupported(Needs what) {
     case Needs::kSetIdProgram:
       return "the Windows build has no rules for root's links and "
              "set-user-ID programs";
+    case Needs::kLeaseAgainstTheTest:
+      return "the Windows build keeps AREAFILE.KV to itself by its share "
+             "mode, which Wine holds against Windows programs only, not "
+             "against the test's Linux calls";
   }
   return "unknown need";
 }

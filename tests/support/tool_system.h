@@ -50,6 +50,9 @@ enum class Needs {
   kFileSizeLimit,      // a file-size limit the tool sees (ulimit -f)
   kPosixOwners,        // rules for root and set-user-ID on file owners
   kSetIdProgram,       // a set-user-ID copy that the kernel starts as such
+  // AREAFILE.KV kept the tool's alone against the test's own processes:
+  // Linux's lease, and the check that the name still leads to the file
+  kLeaseAgainstTheTest,
 };
 // Why the tool under test cannot be tested for `what`, or nullptr when it
 // can. A test that gets a reason skips with it.
