@@ -97,6 +97,19 @@ bool FailFdatasync(int err) {
 // In the child: never returns.
 [[noreturn]] void ExecTool(const RunOptions& o) {
   if (!o.cwd.empty() && chdir(o.cwd.c_str()) != 0) _exit(126);
+  // Everything that allocates comes before the limits: the child shares
+  // the test's whole address space, so under a low address-space limit any
+  // new mapping of its own would fail before the tool even starts.
+  std::vector<std::string> args =
+      LaunchCommand(o.binary.empty() ? ToolPath() : o.binary, o.locale);
+  const std::string bin = args.front();
+  args.insert(args.end(), o.args.begin(), o.args.end());
+  std::vector<std::string> env = EnvStrings(o);
+  std::vector<char*> argv, envp;
+  for (auto& a : args) argv.push_back(a.data());
+  argv.push_back(nullptr);
+  for (auto& e : env) envp.push_back(e.data());
+  envp.push_back(nullptr);
   if (o.address_space_limit) {
     struct rlimit rl = {*o.address_space_limit, *o.address_space_limit};
     if (setrlimit(RLIMIT_AS, &rl) != 0) _exit(126);
@@ -108,16 +121,6 @@ bool FailFdatasync(int err) {
   signal(SIGPIPE, SIG_DFL);
   signal(SIGINT, SIG_DFL);
   for (int fd : o.closed_fds) close(fd);
-  std::vector<std::string> args =
-      LaunchCommand(o.binary.empty() ? ToolPath() : o.binary, o.locale);
-  const std::string bin = args.front();
-  args.insert(args.end(), o.args.begin(), o.args.end());
-  std::vector<std::string> env = EnvStrings(o);
-  std::vector<char*> argv, envp;
-  for (auto& a : args) argv.push_back(a.data());
-  argv.push_back(nullptr);
-  for (auto& e : env) envp.push_back(e.data());
-  envp.push_back(nullptr);
   if (o.time_limit_seconds > 0) alarm(o.time_limit_seconds);  // kept by execve
   if (o.fdatasync_errno != 0 && !FailFdatasync(o.fdatasync_errno)) _exit(125);
   execve(bin.c_str(), argv.data(), envp.data());
