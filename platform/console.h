@@ -17,19 +17,14 @@
 // run through the error report with the system's error number (errno,
 // GetLastError).
 //
-// Each system provides ConsoleStart and ConsoleRestore, and the steps of
-// console_system.h (console_posix.cc, console_windows.cc); the rest is the
-// same on every system (console.cc).
+// Each system provides ConsoleRestore, ConsoleStart (start_system.h) and
+// the steps of console_system.h (console_posix.cc, console_windows.cc); the
+// rest is the same on every system (console.cc).
 #ifndef DO_ZOZE_PLATFORM_CONSOLE_H_
 #define DO_ZOZE_PLATFORM_CONSOLE_H_
 
 #include <cstdint>
 #include <string_view>
-
-// Picks the mode for `handle`, a system handle (a descriptor on POSIX, a
-// HANDLE on Windows; standard error in the tool), and installs the Ctrl-C
-// handler.
-void ConsoleStart(intptr_t handle);
 
 // PC text attribute: low nibble foreground, bits 4-6 background.
 void TextAttr(uint8_t attr);

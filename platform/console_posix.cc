@@ -11,6 +11,7 @@
 #include "platform/console_system.h"
 #include "platform/fatal_error.h"
 #include "platform/keyboard_break.h"
+#include "platform/start_system.h"
 #include "platform/write_all_posix.h"
 
 namespace {
