@@ -24,6 +24,7 @@
 #define DO_ZOZE_PLATFORM_CONSOLE_H_
 
 #include <cstdint>
+#include <string>
 #include <string_view>
 
 // PC text attribute: low nibble foreground, bits 4-6 background.
@@ -34,6 +35,15 @@ void Write(std::string_view text);
 // The text, then CR LF.
 void WriteLn(std::string_view text);
 void WriteNumber(int64_t n);
+
+// Text that is shown again and again (the blanking of the progress line),
+// its glyphs looked up once, in the code page in effect when it is made.
+struct ConsoleText {
+  std::string glyphs;
+};
+ConsoleText PrepareConsoleText(std::string_view text);
+// `first`, then `text`, in one write.
+void WriteAfter(const ConsoleText& first, std::string_view text);
 
 // What every console call does first, and what a run that works a long
 // stretch without writing to the console calls: after a Ctrl-C, "^C" CR LF

@@ -30,6 +30,17 @@ void ShowInvalidLine(void*, uint64_t, const Str255& line) {
   WriteLn(("! Invalid line: " + line).view());
 }
 
+// A line where the list's buffer holds it (TextNextLine): the
+// kLineReadable bytes from `data` on may all be read.
+struct LineView {
+  const uint8_t* data;
+  int len;
+  std::string_view view() const {
+    return {reinterpret_cast<const char*>(data), static_cast<size_t>(len)};
+  }
+};
+constexpr int kLineReadable = static_cast<int>(kTextLineReadable);
+
 // The first bytes of a line's words, found by the word functions' rule: a
 // word begins at a byte that is not a space, at the start of the line or
 // behind a space. Six words make an area line whatever follows, so the scan
@@ -43,10 +54,10 @@ struct LineWords {
 // begin a word (not a space, a space or the line's start before them).
 // Bytes behind the line's end are read, as the buffer holds them, but never
 // counted.
-LineWords ScanWords(const Str255& line) {
+LineWords ScanWords(const LineView& line) {
   LineWords w;
   const int n = line.len;
-  constexpr int kBuffer = static_cast<int>(sizeof line.data);
+  constexpr int kBuffer = kLineReadable;
   unsigned space_before = 1;
   for (int at = 0; at < n && w.count < 6; at += 8) {
     unsigned spaces = 0;
@@ -68,8 +79,8 @@ LineWords ScanWords(const Str255& line) {
 
 // ExtractWords(2, 1, line) of a line of three words or more: word 2 alone,
 // up to the space before word 3, which is found eight bytes at a time.
-std::string_view Tag(const Str255& line, const LineWords& w) {
-  constexpr int kBuffer = static_cast<int>(sizeof line.data);
+std::string_view Tag(const LineView& line, const LineWords& w) {
+  constexpr int kBuffer = kLineReadable;
   int end = w.start[1];
   for (;;) {
     if (end + 8 > kBuffer) {
@@ -90,8 +101,8 @@ std::string_view Tag(const Str255& line, const LineWords& w) {
 // Up to 64 bytes of the line from `from` on into `to`: a fixed-size copy,
 // which costs less than one of the exact length, wherever the line's buffer
 // holds them all.
-void CopyFromLine(uint8_t* to, const Str255& line, int from) {
-  constexpr int kBuffer = static_cast<int>(sizeof line.data);
+void CopyFromLine(uint8_t* to, const LineView& line, int from) {
+  constexpr int kBuffer = kLineReadable;
   if (from + 64 <= kBuffer)
     std::memcpy(to, line.data + from, 64);
   else
@@ -114,7 +125,7 @@ struct ListItem {
   Item60 item;
   ItemKey first_word;
 };
-ListItem Item(const Str255& line, const LineWords& w, std::string_view tag) {
+ListItem Item(const LineView& line, const LineWords& w, std::string_view tag) {
   constexpr size_t kRoom = static_cast<size_t>(Item60::capacity());
   // The tag and the description laid out in place, with room for the
   // copies' bytes beyond the item's 60; only the first 60 are kept.
@@ -139,22 +150,25 @@ ListItem Item(const Str255& line, const LineWords& w, std::string_view tag) {
 
 // Each line is judged with one scan of its words: the rules below are those
 // of the word functions (LeftPart, StripChar, WordCount, ExtractWords), read
-// in place, since this loop runs once for each of up to 65,535 lines.
+// in place in the list's buffer, since this loop runs once for each of up to
+// 65,535 lines. Only what is kept is copied: the item, an invalid line.
 void ReadListLines(const ListLineHooks& hooks) {
   uint64_t number = 0;
   while (!TextEof(ListFile)) {
-    LineBuffer.len = static_cast<uint8_t>(
-        TextReadLine(ListFile, LineBuffer.data, sizeof LineBuffer.data));
+    const TextLine text = TextNextLine(ListFile);
+    const LineView line{text.data, static_cast<int>(text.len)};
     ++number;
-    if (LineBuffer.len > 0 && LineBuffer.at(1) == '%') continue;  // comment
-    const LineWords words = ScanWords(LineBuffer);
+    if (line.len > 0 && line.data[0] == '%') continue;  // comment
+    const LineWords words = ScanWords(line);
     if (words.count == 0) continue;  // blank: nothing but spaces, or empty
     if (words.count <= 5) {
-      if (hooks.invalid_line)
+      if (hooks.invalid_line) {
+        LineBuffer.Set(line.data, text.len);
         hooks.invalid_line(hooks.context, number, LineBuffer);
+      }
       continue;
     }
-    const ListItem item = Item(LineBuffer, words, Tag(LineBuffer, words));
+    const ListItem item = Item(line, words, Tag(line, words));
     const uint16_t found = ListAdd(item.item, item.first_word);
     if (hooks.area_line) hooks.area_line(hooks.context, number, found);
   }

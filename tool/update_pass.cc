@@ -1,5 +1,7 @@
 #include "tool/update_pass.h"
 
+#include <string>
+
 #include "platform/block_file.h"
 #include "platform/console.h"
 #include "text/description_list.h"
@@ -18,38 +20,46 @@ constexpr uint8_t kSpace = ' ';
 }  // namespace
 
 void UpdateAreaDescriptions() {
-  WriteLn("\r\xFE Updating area descriptions");
   ChangedCount = 0;
-  const Str255 blank_line = "\r" + RepeatChar(79, kSpace) + "\r";
+  // What every entry shows, its glyphs looked up once.
+  const ConsoleText blank_line =
+      PrepareConsoleText(("\r" + RepeatChar(79, kSpace) + "\r").view());
+  const ConsoleText arrow = PrepareConsoleText(" -> ");
+  // No file is touched between the heading and the first tag either.
+  const ConsoleText heading =
+      PrepareConsoleText("\r\xFE Updating area descriptions\r\n");
   AreaIndexEntry entry{};
-  if (EntryCount > 0) {
-    entry = IndexEntry(1);
-    Write(entry.Tag.view());
-  }
+  if (EntryCount > 0) entry = IndexEntry(1);
+  WriteAfter(heading, EntryCount > 0 ? entry.Tag.view() : std::string_view());
   for (uint32_t i = 1; i <= EntryCount; ++i) {
     ReadAreaRecord(entry);
     const DescriptionLookup lookup = FindDescription(entry.Tag);
     if (lookup.found) {
       LineBuffer = lookup.description;
-      Write((" -> " + LineBuffer).view());
+      WriteAfter(arrow, LineBuffer.view());
       RecordBuffer.Description = LineBuffer;
       ++ChangedCount;
       WriteAreaRecord(entry);
     }
     // Nothing comes between blanking this line and showing the next tag,
     // so both go to the console in one call, a write saved for every area.
-    if (i == EntryCount) {
-      Write(blank_line.view());
-    } else {
+    if (i < EntryCount) {
       entry = IndexEntry(static_cast<uint16_t>(i + 1));
-      Write((blank_line + entry.Tag).view());
+      WriteAfter(blank_line, entry.Tag.view());
     }
   }
+  const std::string summary = "\xFE " + std::to_string(ChangedCount) +
+                              " FILEBONE areas found and changed\r\n";
   // The count must not claim rewrites that a later write-back could lose.
-  if (ChangedCount > 0) BlockFlush(AreaRecordFile);
-  Write("\xFE ");
-  WriteNumber(ChangedCount);
-  WriteLn(" FILEBONE areas found and changed");
+  // The last line's blanking goes out with the summary where no flush
+  // comes between them.
+  if (ChangedCount > 0) {
+    WriteAfter(blank_line, {});
+    BlockFlush(AreaRecordFile);
+    Write(summary);
+  } else {
+    WriteAfter(EntryCount > 0 ? blank_line : ConsoleText{}, summary);
+  }
   BlockClose(AreaRecordFile);
   ListFree();
 }
