@@ -64,34 +64,32 @@ TextLine TextNextLine(TextFile& f) {
   // Lines from the buffer need no read, and a long run of comment or blank
   // lines writes nothing: each line looks at the break itself.
   PollBreak();
-  if (!Fill(f)) return {f.carry, 0};
-  // Most lines lie whole in the buffer with their end; stepping over the
-  // end then needs no refill, which would overwrite the line, unless a CR
-  // is the buffer's last byte (its LF may come in the next block).
-  const uint8_t* line = f.buf + f.pos;
-  const size_t held = f.end - f.pos;
-  const size_t n = LineEndIn(line, held);
-  if (n < held && (line[n] != kCr || n + 1 < held)) {
-    f.pos += n;
-    const uint8_t c = f.buf[f.pos];
-    if (c != kEndOfData) {
-      ++f.pos;
-      if (c == kCr && f.buf[f.pos] == kLf) ++f.pos;
-    }
-    return {line, n < kTextLineMax ? n : kTextLineMax};
-  }
-  // The line or its end runs on into the next block: what is kept of it is
-  // copied.
   size_t len = 0;
-  while (Fill(f)) {
+  for (bool first = true; Fill(f); first = false) {
+    // The line's bytes held in the buffer, up to its end or the buffer's.
     const uint8_t* from = f.buf + f.pos;
-    const size_t in_block = f.end - f.pos;
-    const size_t m = LineEndIn(from, in_block);
-    const size_t take = m < kTextLineMax - len ? m : kTextLineMax - len;
+    const size_t held = f.end - f.pos;
+    const size_t n = LineEndIn(from, held);
+    // Most lines lie whole in the buffer with their end: they are handed
+    // out where they lie. Stepping over the end then needs no refill,
+    // which would overwrite the line, unless a CR is the buffer's last
+    // byte (its LF may come in the next block).
+    if (first && n < held && (from[n] != kCr || n + 1 < held)) {
+      f.pos += n;
+      const uint8_t c = f.buf[f.pos];
+      if (c != kEndOfData) {
+        ++f.pos;
+        if (c == kCr && f.buf[f.pos] == kLf) ++f.pos;
+      }
+      return {from, n < kTextLineMax ? n : kTextLineMax};
+    }
+    // The line or its end runs on into the next block: what is kept of it
+    // is copied.
+    const size_t take = n < kTextLineMax - len ? n : kTextLineMax - len;
     std::memcpy(f.carry + len, from, take);
     len += take;
-    f.pos += m;
-    if (m == in_block) continue;  // the line goes on in the next block
+    f.pos += n;
+    if (n == held) continue;  // the line goes on in the next block
     const uint8_t c = f.buf[f.pos];
     if (c == kEndOfData) break;
     ++f.pos;

@@ -34,7 +34,7 @@ void ShowInvalidLine(void*, uint64_t, const Str255& line) {
 // kLineReadable bytes from `data` on may all be read.
 struct LineView {
   const uint8_t* data;
-  int len;
+  uint8_t len;  // at most kTextLineMax, which the compiler then knows too
   std::string_view view() const {
     return {reinterpret_cast<const char*>(data), static_cast<size_t>(len)};
   }
@@ -156,7 +156,7 @@ void ReadListLines(const ListLineHooks& hooks) {
   uint64_t number = 0;
   while (!TextEof(ListFile)) {
     const TextLine text = TextNextLine(ListFile);
-    const LineView line{text.data, static_cast<int>(text.len)};
+    const LineView line{text.data, static_cast<uint8_t>(text.len)};
     ++number;
     if (line.len > 0 && line.data[0] == '%') continue;  // comment
     const LineWords words = ScanWords(line);
