@@ -6,17 +6,19 @@
 // tool's very console bytes in the fewest writes and makes the tool's
 // checks (floor_console.h, floor_files.h).
 //
-//   do_zoze_bench [--reps N] [BINARY]
+//   do_zoze_bench [--reps N] [--against OTHER] [BINARY]
 //   do_zoze_bench --homes DIR
 //
 // Every program runs every case once to warm up, and then N rounds (default
 // 9) run each case by each program in turn; the median wall time and the
 // largest peak resident size are printed, with each case's median against
-// every floor's median of the same case. BINARY stands in for do_zoze. Each
+// every floor's median of the same case. BINARY stands in for do_zoze;
+// OTHER, another build of it, runs in the same rounds, so that two builds
+// meet the same load, and is held to the same targets. Each
 // program's console (standard error) goes to a file of its own, so the
 // runs do the tool's full console work in plain mode. After the warm-up,
-// both contract floors must have left the tool's standard error (its home
-// named alike), status and AREAFILE.KV on every case; after the warm-up
+// both contract floors (and OTHER) must have left the tool's standard error
+// (its home named alike), status and AREAFILE.KV on every case; after the warm-up
 // and again after the rounds, the area files of every program's homes are
 // checked byte for byte against the files the case must leave. A floor
 // that does less than the tool's job, or a tool that does other than its
@@ -353,7 +355,7 @@ bool Measure(const std::string& root, const std::vector<Program>& programs,
         tool = s;
         tool_console = console;
       }
-      if ((p == kContract || p == kContractKeep) &&
+      if (p >= kContract &&
           !SameAsTool(programs, homes, k, p, s, tool, console, tool_console))
         return false;
       if (s.status != 0) {
@@ -423,12 +425,13 @@ void PrintResults(const Program& program, const std::vector<Result>& results,
   std::printf("\n\n");
 }
 
-void PrintTargets(const std::vector<std::vector<Result>>& all) {
-  std::printf("do_zoze against its targets:");
+void PrintTargets(const std::vector<Program>& programs,
+                  const std::vector<std::vector<Result>>& all, size_t tool) {
+  std::printf("%s against its targets:", programs[tool].name);
   for (size_t k = 0; k < kCaseCount; ++k) {
     if (!*kCases[k].set) continue;
     const bool limits = k == kLimitsCase;
-    const double ratio = all[kTool][k].median_ms /
+    const double ratio = all[tool][k].median_ms /
                          all[limits ? kContractKeep : kContract][k].median_ms;
     const double target = limits ? kContractKeepTarget : kContractTarget;
     std::printf(" %s %.2f x %s (%s %.2f)%s", kCases[k].set, ratio,
@@ -436,10 +439,7 @@ void PrintTargets(const std::vector<std::vector<Result>>& all) {
                 ratio <= target ? "within" : "over", target,
                 k + 1 < kCaseCount ? "," : "");
   }
-  std::printf("\ndo_zoze_preview / do_zoze, median by case:");
-  for (size_t k = 0; k < kCaseCount; ++k)
-    std::printf(" %.2f", all[kPreview][k].median_ms / all[kTool][k].median_ms);
-  std::printf("\n\n");
+  std::printf("\n");
 }
 
 // The preview on 100 MB of invalid lines from a pipe, as
@@ -491,6 +491,8 @@ int main(int argc, char** argv) {
       reps = std::max(1, std::atoi(argv[++i]));
     else if (std::strcmp(argv[i], "--homes") == 0 && i + 1 < argc)
       return WriteCaseHomes(argv[++i]);
+    else if (std::strcmp(argv[i], "--against") == 0 && i + 1 < argc)
+      programs.push_back({"other do_zoze", argv[++i], true});
     else
       programs[kTool].binary = argv[i];
   }
@@ -523,7 +525,12 @@ int main(int argc, char** argv) {
   if (ok) {
     for (size_t p = 0; p < programs.size(); ++p)
       PrintResults(programs[p], all[p], all);
-    PrintTargets(all);
+    for (size_t p = 0; p < programs.size(); ++p)
+      if (p == kTool || p > kContractKeep) PrintTargets(programs, all, p);
+    std::printf("do_zoze_preview / do_zoze, median by case:");
+    for (size_t k = 0; k < kCaseCount; ++k)
+      std::printf(" %.2f", all[kPreview][k].median_ms / all[kTool][k].median_ms);
+    std::printf("\n\n");
     ok = PreviewMemoryCase(programs[kPreview], homes[kPreview][kEmptyCase]);
   }
   StopRunner();
