@@ -31,10 +31,14 @@ struct TextFile {
   size_t end = 0;          // bytes held in buf
   bool at_end = false;     // the file has nothing more to give
   // A block, and room behind it that is read but never filled.
-  uint8_t buf[kTextBlock + kTextLineReadable]{};
+  uint8_t buf[kTextBlock + kTextLineReadable];
   // A line that runs on across a refill, its first kTextLineMax bytes.
-  uint8_t carry[kTextLineReadable]{};
+  uint8_t carry[kTextLineReadable];
 };
+// The two arrays have no initialiser, so that a TextFile in static storage
+// is zeroed memory rather than 64 KiB of the program file: keep one there,
+// or value-initialise it (make_unique<TextFile>()), and what a reader looks
+// at behind a line is always a byte some fill or the zeroing wrote.
 
 // A line of the file, its first kTextLineMax bytes at most, where it lies.
 struct TextLine {
