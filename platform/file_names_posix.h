@@ -13,9 +13,10 @@
 
 std::string MapFileName(std::string_view name);
 
-// open(2) of the mapped name with the case rule above, and, for root, the
-// rule for symbolic links of platform/root_links_posix.h on the name
-// actually opened. The descriptor, or -errno.
+// open(2) of the mapped name with the case rule above, the last component
+// opened (and looked up by its letter case) in a descriptor of its
+// directory; for root, by the rules for links of platform/root_links_posix.h
+// on every name of the path. The descriptor, or -errno.
 int OpenMappedName(std::string_view name, int flags);
 
 // What OpenExistingFile takes besides a directory.
