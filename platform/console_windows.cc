@@ -8,6 +8,7 @@
 #include "platform/environment.h"
 #include "platform/fatal_error.h"
 #include "platform/keyboard_break.h"
+#include "platform/start_system.h"
 #include "platform/wide_text_windows.h"
 #include "platform/write_all_windows.h"
 
