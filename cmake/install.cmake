@@ -131,6 +131,8 @@ else()
     set(zoze_debian_arch amd64)
   elseif(CMAKE_SYSTEM_PROCESSOR MATCHES "^(aarch64|arm64)$")
     set(zoze_debian_arch arm64)
+  elseif(CMAKE_SYSTEM_PROCESSOR MATCHES "^arm")
+    set(zoze_debian_arch armhf)
   else()
     execute_process(COMMAND dpkg --print-architecture
       OUTPUT_VARIABLE zoze_debian_arch OUTPUT_STRIP_TRAILING_WHITESPACE)
