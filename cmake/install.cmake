@@ -90,8 +90,15 @@ else()
     # target's under other names. The programs need of the target's
     # libraries what they need of the host's: what dpkg-shlibdeps finds for
     # the native build, which .ci/run compares with this.
-    if(DO_ZOZE_STATIC_CXX_RUNTIME)
-      set(CPACK_DEBIAN_PACKAGE_DEPENDS "libc6 (>= 2.36)")
+    # The C library's version is the newest symbol version the programs
+    # take from it, as dpkg-shlibdeps finds for amd64: GLIBC_2.35 where the
+    # unwinder asks for _dl_find_object, GLIBC_2.34 on armhf, whose
+    # unwinder uses its own exception tables. .ci/run holds each package's
+    # line against its programs.
+    if(DO_ZOZE_STATIC_CXX_RUNTIME AND CMAKE_SYSTEM_PROCESSOR MATCHES "^arm")
+      set(CPACK_DEBIAN_PACKAGE_DEPENDS "libc6 (>= 2.34)")
+    elseif(DO_ZOZE_STATIC_CXX_RUNTIME)
+      set(CPACK_DEBIAN_PACKAGE_DEPENDS "libc6 (>= 2.35)")
     else()
       set(CPACK_DEBIAN_PACKAGE_DEPENDS
           "libc6 (>= 2.34), libgcc-s1 (>= 3.0), libstdc++6 (>= 5.2)")
