@@ -1,14 +1,15 @@
 # Fails unless README (the Windows packages' README.txt) reads as a text
 # written for Windows, and says what the programs do where they decide it.
 #   cmake -D README=packaging/windows/README.txt -D VERSION=1.1
-#         [-D PREVIEW=do_zoze_preview.exe -D "LAUNCHER=wine64|..."]
-#         -P windows_readme_check.cmake
+#         [-D PREVIEW=do_zoze_preview.exe -D TOOL=do_zoze.exe -D DEMO=demo/home
+#          -D "LAUNCHER=wine64|..."] -P windows_readme_check.cmake
 # The text: CR LF line ends, ASCII alone (Notepad on Windows 7 reads it in
 # any code page), lines that fit a console, no Markdown, nothing of a Linux
-# system, the Windows commands it promises. With PREVIEW (run through the
-# LAUNCHER's words, separated by '|'), the claims the programs decide are
-# held against what the program does: KAVOLIN's limit and how it is
-# counted, the code pages DO_ZOZE_CODEPAGE takes, the preview's usage line.
+# system, the Windows commands it promises. With the programs (run through
+# the LAUNCHER's words, separated by '|'), the claims they decide are held
+# against what they do: KAVOLIN's limit and how it is counted, the code
+# pages DO_ZOZE_CODEPAGE takes, the preview's usage line, and the count that
+# the first steps' run on a copy of the demo home ends with.
 cmake_minimum_required(VERSION 3.25)
 set(problems)
 
@@ -96,10 +97,10 @@ foreach(wanted
   endif()
 endforeach()
 
-# Runs the preview with ARGN as its arguments and KAVOLIN (unset when
-# empty), DO_ZOZE_CODEPAGE unset or CODEPAGE: sets status, out and err.
+# Runs PROGRAM with ARGN as its arguments, KAVOLIN (unset when empty) and
+# DO_ZOZE_CODEPAGE unset or CODEPAGE: sets status, out and err.
 string(REPLACE "|" ";" launcher "${LAUNCHER}")
-function(run_preview kavolin codepage)
+function(run_program program kavolin codepage)
   set(env --unset=KAVOLIN --unset=DO_ZOZE_CODEPAGE --unset=NO_COLOR)
   if(NOT codepage STREQUAL "")
     list(APPEND env "DO_ZOZE_CODEPAGE=${codepage}")
@@ -109,7 +110,7 @@ function(run_preview kavolin codepage)
     list(APPEND env "KAVOLIN=${kavolin}")
   endif()
   execute_process(COMMAND ${CMAKE_COMMAND} -E env ${env}
-                          ${launcher} ${PREVIEW} ${ARGN}
+                          ${launcher} ${program} ${ARGN}
     RESULT_VARIABLE status OUTPUT_VARIABLE out ERROR_VARIABLE err)
   string(REPLACE "\r" "" out "${out}")
   string(REPLACE "\r" "" err "${err}")
@@ -124,7 +125,7 @@ endfunction()
 
 if(PREVIEW)
   # The usage line, as the help shows it, on a line of its own.
-  run_preview("" "" --help)
+  run_program(${PREVIEW} "" "" --help)
   if(NOT out MATCHES "^Usage: ([^\n]*)\n")
     list(APPEND problems "--help shows no usage line: ${status} ${out}${err}")
   else()
@@ -135,7 +136,7 @@ if(PREVIEW)
   endif()
 
   # The code pages DO_ZOZE_CODEPAGE takes, in the words of the refusal.
-  run_preview("" 1)
+  run_program(${PREVIEW} "" 1)
   if(NOT status EQUAL 1 OR NOT err MATCHES "^Unknown code page '1' in DO_ZOZE_CODEPAGE: it takes ([0-9, or]*[0-9])\n")
     list(APPEND problems "DO_ZOZE_CODEPAGE=1 gave ${status}: ${err}")
   else()
@@ -148,7 +149,7 @@ if(PREVIEW)
   # KAVOLIN's limit: the refusal's own words, and where it falls, in bytes
   # of UTF-8 rather than in characters.
   repeat(a 200 long)
-  run_preview("${long}" "")
+  run_program(${PREVIEW} "${long}" "")
   if(NOT status EQUAL 1 OR NOT err MATCHES "^Home directory too long: ([^\n]*fit in ([0-9]+) bytes)\n")
     list(APPEND problems "a KAVOLIN of 200 bytes gave ${status}: ${err}")
   else()
@@ -173,7 +174,7 @@ if(PREVIEW)
       string(REPLACE ":" ";" case "${case}")
       list(GET case 0 name)
       list(GET case 1 refused)
-      run_preview("${${name}}" "")
+      run_program(${PREVIEW} "${${name}}" "")
       string(FIND "${err}" "Home directory too long" at)
       if(refused AND (at EQUAL -1 OR NOT status EQUAL 1))
         list(APPEND problems "KAVOLIN ${name} was not refused: ${status} ${err}")
@@ -182,6 +183,24 @@ if(PREVIEW)
       endif()
     endforeach()
   endif()
+endif()
+
+# The first steps' run: a copy of the demo home, and the count it ends with.
+if(TOOL AND DEMO)
+  set(home "${CMAKE_CURRENT_BINARY_DIR}/readme-demo-home")
+  file(REMOVE_RECURSE "${home}")
+  file(COPY "${DEMO}/" DESTINATION "${home}")
+  if(NOT flat MATCHES "ends with the count, \"([0-9]+ FILEBONE areas found and changed)\"")
+    list(APPEND problems "it does not give the demo run's count")
+  else()
+    run_program(${TOOL} "${home}" "")
+    string(FIND "${err}" "${CMAKE_MATCH_1}\n" at)
+    if(NOT status EQUAL 0 OR at EQUAL -1)
+      list(APPEND problems "the demo run did not end with '${CMAKE_MATCH_1}': "
+                           "${status} ${err}")
+    endif()
+  endif()
+  file(REMOVE_RECURSE "${home}")
 endif()
 
 if(problems)
