@@ -74,6 +74,15 @@ foreach(line IN LISTS lines)
   endif()
 endforeach()
 
+# Fails unless the text (WHICH: text, or flat) says PHRASE.
+function(expect_said which phrase)
+  string(FIND "${${which}}" "${phrase}" at)
+  if(at EQUAL -1)
+    list(APPEND problems "it does not say '${phrase}'")
+    set(problems "${problems}" PARENT_SCOPE)
+  endif()
+endfunction()
+
 # What a Windows user is promised.
 foreach(wanted
     "do_zoze for Windows, version ${VERSION}"
@@ -91,10 +100,7 @@ foreach(wanted
     "schtasks /create "
     "do_zoze_preview /?" "do_zoze /? shows no help"
     "counted in UTF-8")
-  string(FIND "${flat}" "${wanted}" at)
-  if(at EQUAL -1)
-    list(APPEND problems "it does not say '${wanted}'")
-  endif()
+  expect_said(flat "${wanted}")
 endforeach()
 
 # Runs PROGRAM with ARGN as its arguments, KAVOLIN (unset when empty) and
@@ -129,10 +135,7 @@ if(PREVIEW)
   if(NOT out MATCHES "^Usage: ([^\n]*)\n")
     list(APPEND problems "--help shows no usage line: ${status} ${out}${err}")
   else()
-    string(FIND "${text}" "\n    ${CMAKE_MATCH_1}\n" at)
-    if(at EQUAL -1)
-      list(APPEND problems "it does not show the usage line ${CMAKE_MATCH_1}")
-    endif()
+    expect_said(text "\n    ${CMAKE_MATCH_1}\n")
   endif()
 
   # The code pages DO_ZOZE_CODEPAGE takes, in the words of the refusal.
@@ -140,10 +143,7 @@ if(PREVIEW)
   if(NOT status EQUAL 1 OR NOT err MATCHES "^Unknown code page '1' in DO_ZOZE_CODEPAGE: it takes ([0-9, or]*[0-9])\n")
     list(APPEND problems "DO_ZOZE_CODEPAGE=1 gave ${status}: ${err}")
   else()
-    string(FIND "${flat}" "DO_ZOZE_CODEPAGE names, which takes ${CMAKE_MATCH_1}." at)
-    if(at EQUAL -1)
-      list(APPEND problems "it does not give the code pages as ${CMAKE_MATCH_1}")
-    endif()
+    expect_said(flat "DO_ZOZE_CODEPAGE names, which takes ${CMAKE_MATCH_1}.")
   endif()
 
   # KAVOLIN's limit: the refusal's own words, and where it falls, in bytes
@@ -154,11 +154,7 @@ if(PREVIEW)
     list(APPEND problems "a KAVOLIN of 200 bytes gave ${status}: ${err}")
   else()
     set(limit ${CMAKE_MATCH_2})
-    string(FIND "${flat}" "${CMAKE_MATCH_1}, counted in UTF-8" at)
-    if(at EQUAL -1)
-      list(APPEND problems "it does not give the limit as the tool does: "
-                           "${CMAKE_MATCH_1}")
-    endif()
+    expect_said(flat "${CMAKE_MATCH_1}, counted in UTF-8")
     math(EXPR below "${limit} - 1")
     math(EXPR half "${limit} / 2")
     math(EXPR half_below "${half} - 1")
