@@ -1,9 +1,11 @@
 // The two ways a run ends.
 //
-// FatalError writes "Error NNN at LOCATION." CR LF to standard output (the
-// only thing that ever goes there), NNN the code in three digits, and ends
-// the run with the code as its exit status. LOCATION is `what`, a space and
-// `object` when one is given, e.g. "read AREAFILE.KV" or "console write".
+// FatalError writes "Error NNN at LOCATION." CR LF to standard output, NNN
+// the code in three digits, and ends the run with the code as its exit
+// status. In do_zoze that report is all that standard output ever carries;
+// do_zoze_preview also writes its report, --help and --version there.
+// LOCATION is `what`, a space and `object` when one is given, e.g.
+// "read AREAFILE.KV" or "console write".
 //
 // Both are the same on every system (fatal_error.cc); each system provides
 // ExitProcessWith (fatal_error_posix.cc, fatal_error_windows.cc).

@@ -6,6 +6,10 @@
 // first. Where the tool would otherwise never look, in a read that waits for
 // a pipe or a terminal that sends nothing, the break ends the wait: the read
 // returns early and its caller looks at the flag (file_io.h).
+//
+// Each system provides BreakStart and BreakRaised (keyboard_break_posix.cc,
+// keyboard_break_windows.cc), and with them its read that a break can end,
+// for platform/ alone (keyboard_break_posix.h, keyboard_break_windows.h).
 #ifndef DO_ZOZE_PLATFORM_KEYBOARD_BREAK_H_
 #define DO_ZOZE_PLATFORM_KEYBOARD_BREAK_H_
 

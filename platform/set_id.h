@@ -1,4 +1,6 @@
 // Whether the process runs with rights that are not its user's own.
+//
+// Each system provides RunsSetId (set_id_posix.cc, set_id_windows.cc).
 #ifndef DO_ZOZE_PLATFORM_SET_ID_H_
 #define DO_ZOZE_PLATFORM_SET_ID_H_
 

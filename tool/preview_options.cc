@@ -1,7 +1,6 @@
 #include "tool/preview_options.h"
 
 #include "platform/code_page.h"
-#include "platform/environment.h"
 
 namespace {
 
@@ -16,7 +15,11 @@ constexpr std::string_view kCodePageOption = "--codepage";
 
 }  // namespace
 
-PreviewOptions ParsePreviewOptions() {
+PreviewOptions ParsePreviewOptions(const std::vector<std::string_view>& args,
+                                   bool slash_question_is_help) {
+  // Numbered from 1, as the command line's own are.
+  const auto ArgCount = [&args] { return static_cast<int>(args.size()); };
+  const auto Arg = [&args](int n) { return args[static_cast<size_t>(n - 1)]; };
   PreviewOptions o;
   int n = 1;
   for (; n <= ArgCount(); ++n) {
@@ -25,7 +28,7 @@ PreviewOptions ParsePreviewOptions() {
       ++n;
       break;
     }
-    if (a == "/?" && SlashQuestionAsksForHelp()) {
+    if (a == "/?" && slash_question_is_help) {
       o.action = PreviewAction::kHelp;
       return o;
     }

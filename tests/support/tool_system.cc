@@ -89,6 +89,8 @@ bool MachineCodePageFollowsLocale() { return kWindows; }
 
 bool SlashQuestionShowsHelp() { return kWindows; }
 
+const char* ReportLineEnd() { return kWindows ? "\r\n" : "\n"; }
+
 std::vector<std::string> LaunchCommand(const std::string& binary,
                                        const std::string& locale) {
   std::vector<std::string> command;

@@ -53,6 +53,10 @@ bool EnvironmentNamesIgnoreCase();
 // Whether the preview takes "/?" for --help, as Windows programs do.
 bool SlashQuestionShowsHelp();
 
+// The line end of the preview's report: CR LF from a Windows program, as
+// Windows text files end their lines; LF elsewhere.
+const char* ReportLineEnd();
+
 // The command line that runs `binary`: a Windows program (.exe) through the
 // launcher the build gave (Wine), anything else as it is. A `locale` that
 // is not empty replaces the launcher's LC_ALL setting, if it has one.
