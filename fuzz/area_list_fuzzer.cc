@@ -9,7 +9,6 @@
 // across the 60-byte cut) so that the index grows, holds duplicate keys and
 // keys that differ only in case, and is asked between appends.
 #include <fcntl.h>
-#include <sys/mman.h>
 #include <unistd.h>
 
 #include <cstddef>
@@ -245,6 +244,28 @@ int DevNull() {
   return fd;
 }
 
+// The list the reader opens by name, as the tool opens one: a file of its
+// own in the temporary directory, rewritten for every input. (A /proc/self
+// link to a memory file would do for any other user, but root's opens do
+// not follow /proc's links.)
+std::string g_list_path;
+
+void RemoveListFile() { unlink(g_list_path.c_str()); }
+
+const std::string& ListPath() {
+  if (g_list_path.empty()) {
+    const char* dir = getenv("TMPDIR");
+    std::string name = std::string(dir && *dir ? dir : "/tmp") +
+                       "/area_list_fuzzer.XXXXXX";
+    int fd = mkstemp(name.data());
+    if (fd < 0) std::abort();
+    close(fd);
+    g_list_path = name;
+    atexit(RemoveListFile);
+  }
+  return g_list_path;
+}
+
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
@@ -256,10 +277,11 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   (void)started;
 
   const std::string file(reinterpret_cast<const char*>(data), size);
-  int mem = memfd_create("area-list", MFD_CLOEXEC);
-  if (mem < 0 || write(mem, data, size) != static_cast<ssize_t>(size))
+  const std::string& name = ListPath();
+  int list = open(name.c_str(), O_WRONLY | O_TRUNC | O_CLOEXEC);
+  if (list < 0 || write(list, data, size) != static_cast<ssize_t>(size) ||
+      close(list) != 0)
     std::abort();
-  const std::string name = "/proc/self/fd/" + std::to_string(mem);
   if (TextOpen(ListFile, name, "area list") != 0) std::abort();
 
   ReadAreaList();
@@ -271,7 +293,6 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     CheckLookup(first, items, tags[k], /*walk=*/k < 24);
   ListFree();
   TextClose(ListFile);
-  close(mem);
 
   CheckManyItems(file);
   return 0;
