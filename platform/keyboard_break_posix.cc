@@ -4,6 +4,7 @@
 #include <poll.h>
 #include <signal.h>
 #include <string.h>
+#include <time.h>
 #include <unistd.h>
 
 #include "platform/keyboard_break_posix.h"
@@ -12,13 +13,24 @@ namespace {
 
 volatile sig_atomic_t g_break = 0;
 
-void OnInterrupt(int) { g_break = 1; }
+// The break repeated: a timer that raises SIGINT every few milliseconds
+// once the first one has come.
+timer_t g_repeat;
+volatile sig_atomic_t g_repeat_made = 0;
+volatile sig_atomic_t g_repeating = 0;
+
+constexpr long kRepeatNanoseconds = 10 * 1000 * 1000;
+
+void OnInterrupt(int) {
+  g_break = 1;
+  KeepInterruptingWaits();
+}
 
 }  // namespace
 
 void BreakStart() {
-  // No SA_RESTART: a read that waits when the break comes returns EINTR
-  // rather than waiting on.
+  // No SA_RESTART: a read or write that waits when the break comes returns
+  // EINTR (or the count it got so far) rather than waiting on.
   struct sigaction sa;
   memset(&sa, 0, sizeof sa);
   sa.sa_handler = OnInterrupt;
@@ -29,9 +41,34 @@ void BreakStart() {
   sigemptyset(&interrupt);
   sigaddset(&interrupt, SIGINT);
   sigprocmask(SIG_UNBLOCK, &interrupt, nullptr);
+  // Made now, as a handler may only arm it. Without it a write that began
+  // just after the flag was looked at waits for the next Ctrl-C.
+  struct sigevent ev;
+  memset(&ev, 0, sizeof ev);
+  ev.sigev_notify = SIGEV_SIGNAL;
+  ev.sigev_signo = SIGINT;
+  if (!g_repeat_made && timer_create(CLOCK_MONOTONIC, &ev, &g_repeat) == 0)
+    g_repeat_made = 1;
 }
 
 bool BreakRaised() { return g_break != 0; }
+
+void AddWaitEndingSignals(sigset_t* set) { sigaddset(set, SIGINT); }
+
+// A write cannot wait as a read does, in ppoll: a pipe shows POLLOUT only
+// with a whole page free, while a write that fits the room left goes
+// straight in. So writes wait in write(2) itself, where the signal ends
+// them, and the repeat closes the one gap, a signal that lands between the
+// look at the flag and the write's start.
+void KeepInterruptingWaits() {
+  if (!g_repeat_made || g_repeating) return;
+  g_repeating = 1;
+  struct itimerspec every;
+  memset(&every, 0, sizeof every);
+  every.it_value.tv_nsec = kRepeatNanoseconds;
+  every.it_interval.tv_nsec = kRepeatNanoseconds;
+  timer_settime(g_repeat, 0, &every, nullptr);  // async-signal-safe
+}
 
 // A break that lands after the flag was looked at and before the read
 // blocks would be lost, and the read would wait for ever. So SIGINT is held
@@ -42,12 +79,13 @@ bool BreakRaised() { return g_break != 0; }
 // 64 KiB. ppoll finds every file readable that cannot wait (a regular file,
 // /dev/zero), so those cost no waiting at all.
 ssize_t BreakableRead(int fd, void* buf, size_t n) {
-  sigset_t interrupt, before;
-  sigemptyset(&interrupt);
-  sigaddset(&interrupt, SIGINT);
-  sigprocmask(SIG_BLOCK, &interrupt, &before);
+  sigset_t ending, before;
+  sigemptyset(&ending);
+  AddWaitEndingSignals(&ending);
+  sigprocmask(SIG_BLOCK, &ending, &before);
   sigset_t waiting = before;
-  sigdelset(&waiting, SIGINT);
+  for (int s = 1; s < NSIG; ++s)
+    if (sigismember(&ending, s) == 1) sigdelset(&waiting, s);
   struct pollfd p = {fd, POLLIN, 0};
   while (!g_break && ppoll(&p, 1, nullptr, &waiting) < 0 && errno == EINTR) {
   }
