@@ -212,6 +212,7 @@ namespace {
 // with XOFF. Both programs end at once with status 255, the area files as
 // they were; the "^C" line gets out only if it can without waiting.
 TEST(Break, EndsAWriteThatWaits) {
+  if (const char* why = Unsupported(Needs::kWaitSeenInWrite)) GTEST_SKIP() << why;
   struct Case {
     const char* name;
     bool preview;
@@ -271,6 +272,7 @@ TEST(Break, EndsAWriteThatWaits) {
 }
 
 TEST(Break, EndsAWriteToAStoppedTerminal) {
+  if (const char* why = Unsupported(Needs::kWaitSeenInWrite)) GTEST_SKIP() << why;
   for (const BreakBy by : {BreakBy::kSignal, BreakBy::kCtrlCOnTerminal}) {
     for (const bool preview : {false, true}) {
       SCOPED_TRACE(std::string(preview ? "preview" : "do_zoze") +

@@ -61,6 +61,10 @@ const char* Unsupported(Needs what) {
     case Needs::kPosixOwners:
       return "the Windows build has no rules for root's links and "
              "set-user-ID programs";
+    case Needs::kWaitSeenInWrite:
+      return "Wine waits for a full pipe or terminal in its server, not in "
+             "write(2), so where the run waits cannot be seen (the unit "
+             "tests break such a write on Windows)";
   }
   return "unknown need";
 }

@@ -30,6 +30,7 @@ enum class Needs {
   kWindowsConsole,     // a Windows console on a terminal, as Wine shows it
   kFileSizeLimit,      // a file-size limit the tool sees (ulimit -f)
   kPosixOwners,        // rules for root and set-user-ID on file owners
+  kWaitSeenInWrite,    // a write that waits shows as the tool's write(2)
 };
 // Why the tool under test cannot be tested for `what`, or nullptr when it
 // can. A test that gets a reason skips with it.
