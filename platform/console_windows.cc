@@ -52,11 +52,11 @@ void ConsoleEmitAfterBreak(std::string_view utf8) {
   DWORD put = 0;
   if (g_console) {
     const std::wstring text = WideText(utf8);
-    (void)WriteConsoleAfterBreak(g_handle, text.data(),
-                                 static_cast<DWORD>(text.size()), &put);
+    (void)BreakableWriteConsole(g_handle, text.data(),
+                                static_cast<DWORD>(text.size()), &put, true);
   } else {
-    (void)WriteFileAfterBreak(g_handle, utf8.data(),
-                              static_cast<DWORD>(utf8.size()), &put);
+    (void)BreakableWriteFile(g_handle, utf8.data(),
+                             static_cast<DWORD>(utf8.size()), &put, true);
   }
 }
 

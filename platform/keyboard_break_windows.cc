@@ -77,28 +77,17 @@ BOOL BreakableReadFile(HANDLE handle, void* buf, DWORD n, DWORD* got) {
                      [&] { return ReadFile(handle, buf, n, got, nullptr); });
 }
 
-BOOL BreakableWriteFile(HANDLE handle, const void* buf, DWORD n, DWORD* put) {
+BOOL BreakableWriteFile(HANDLE handle, const void* buf, DWORD n, DWORD* put,
+                        bool after_break) {
   *put = 0;
-  return Cancellable(false,
+  return Cancellable(after_break,
                      [&] { return WriteFile(handle, buf, n, put, nullptr); });
 }
 
 BOOL BreakableWriteConsole(HANDLE handle, const wchar_t* text, DWORD n,
-                           DWORD* put) {
+                           DWORD* put, bool after_break) {
   *put = 0;
-  return Cancellable(
-      false, [&] { return WriteConsoleW(handle, text, n, put, nullptr); });
-}
-
-BOOL WriteFileAfterBreak(HANDLE handle, const void* buf, DWORD n, DWORD* put) {
-  *put = 0;
-  return Cancellable(true,
-                     [&] { return WriteFile(handle, buf, n, put, nullptr); });
-}
-
-BOOL WriteConsoleAfterBreak(HANDLE handle, const wchar_t* text, DWORD n,
-                            DWORD* put) {
-  *put = 0;
-  return Cancellable(
-      true, [&] { return WriteConsoleW(handle, text, n, put, nullptr); });
+  return Cancellable(after_break, [&] {
+    return WriteConsoleW(handle, text, n, put, nullptr);
+  });
 }

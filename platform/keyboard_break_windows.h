@@ -11,15 +11,13 @@
 BOOL BreakableReadFile(HANDLE handle, void* buf, DWORD n, DWORD* got);
 
 // WriteFile and WriteConsoleW the same way: a write that waits (a pipe
-// nobody reads, a console held still) is cancelled by the break.
-BOOL BreakableWriteFile(HANDLE handle, const void* buf, DWORD n, DWORD* put);
+// nobody reads, a console held still) is cancelled by the break. With
+// `after_break`, for the last words of a broken run (its "^C" line), the
+// write is made also after the break, and cancelled within milliseconds
+// where it waits.
+BOOL BreakableWriteFile(HANDLE handle, const void* buf, DWORD n, DWORD* put,
+                        bool after_break = false);
 BOOL BreakableWriteConsole(HANDLE handle, const wchar_t* text, DWORD n,
-                           DWORD* put);
-
-// The same writes for the last words of a broken run (its "^C" line): made
-// also after the break, and cancelled within milliseconds where they wait.
-BOOL WriteFileAfterBreak(HANDLE handle, const void* buf, DWORD n, DWORD* put);
-BOOL WriteConsoleAfterBreak(HANDLE handle, const wchar_t* text, DWORD n,
-                            DWORD* put);
+                           DWORD* put, bool after_break = false);
 
 #endif  // DO_ZOZE_PLATFORM_KEYBOARD_BREAK_WINDOWS_H_
