@@ -9,3 +9,6 @@ set(zoze_processor armv7l)
 set(zoze_qemu qemu-arm)
 set(zoze_qemu_cpu cortex-a7)
 include(${CMAKE_CURRENT_LIST_DIR}/linux-cross-common.cmake)
+# GCC notes at every such call that 32-bit ARM passes some small structs
+# differently since GCC 7.1; nothing here links code built before that.
+string(APPEND CMAKE_CXX_FLAGS_INIT " -Wno-psabi")

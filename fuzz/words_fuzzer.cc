@@ -11,6 +11,7 @@
 
 #include "fuzz/reference_words.h"
 #include "text/short_string.h"
+#include "text/word_spans.h"
 #include "text/words.h"
 
 namespace {
@@ -101,6 +102,24 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     Expect(WordStart(1, static_cast<uint8_t>(n), s) ==
                (n <= words.size() ? words[n - 1].first + 1 : 0),
            "WordStart from 1");
+
+  // The in-place scan, asked for 1 to 6 words, and each found word's end.
+  for (size_t most = 1; most <= kMostWordSpans; ++most) {
+    const WordStarts w = ScanWordStarts(s, static_cast<int>(most));
+    const size_t found = static_cast<size_t>(w.count);
+    Expect(found == (words.size() < most ? words.size() : most),
+           "ScanWordStarts count");
+    for (size_t k = 0; k < found; ++k) {
+      Expect(static_cast<size_t>(w.start[k]) == words[k].first,
+             "ScanWordStarts");
+      Expect(static_cast<size_t>(WordEnd(s, w.start[k])) == words[k].second,
+             "WordEnd");
+      if (k + 1 < found)
+        Expect(static_cast<size_t>(WordEndBefore(s.data, w, static_cast<int>(k))) ==
+                   words[k].second,
+               "WordEndBefore");
+    }
+  }
 
   const std::string extracted = Text(ExtractWords(start, count, s));
   Expect(extracted == SlowExtract(start, count, text), "ExtractWords");

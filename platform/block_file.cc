@@ -8,6 +8,11 @@ int BlockOpen(BlockFile& f, std::string_view name, const char* label) {
   return FileOpen(f.handle, name, FileAccess::kUpdate);
 }
 
+int BlockOpenAlone(BlockFile& f, std::string_view name, const char* label) {
+  f.label = label;
+  return FileOpenAlone(f.handle, name, label);
+}
+
 int BlockOpenReadOnly(BlockFile& f, std::string_view name, const char* label) {
   f.label = label;
   return FileOpen(f.handle, name, FileAccess::kInspect);
@@ -31,16 +36,31 @@ void BlockReadAt(BlockFile& f, int64_t offset, void* buf, size_t n) {
 }
 
 void BlockWriteRecordAt(BlockFile& f, int64_t offset, const void* buf,
-                        size_t n) {
+                        const void* old, size_t n) {
+  if (FileAloneLost()) FileEndAloneLost();
   // A negative offset is left to the write, which refuses it as a seek.
   const int64_t end = offset + static_cast<int64_t>(n);
   if (offset >= 0 &&
       (end > FileSize(f.handle, f.label) || end > FileSizeLimit()))
     FatalError(kErrorShortWrite, "write", f.label);
-  FileWriteAllAt(f.handle, offset, buf, n, f.label);
+  size_t stored = 0;
+  const int err = FileWriteAt(f.handle, offset, buf, n, stored, f.label);
+  if (err == 0) return;
+  if (stored > 0) {
+    // The old bytes go back over the part stored, which lies within the
+    // file and the limit; should that fail as well, the record stays torn.
+    size_t put_back = 0;
+    (void)FileWriteAt(f.handle, offset, old, stored, put_back, f.label);
+    FatalError(kErrorShortWrite, "write", f.label);
+  }
+  FatalError(err, "write", f.label);
 }
 
-void BlockFlush(BlockFile& f) { FileFlush(f.handle, f.label); }
+void BlockEndWrites(BlockFile& f, bool written) {
+  if (FileAloneLost()) FileEndAloneLost();
+  if (!FileAloneStillNamed()) FatalError(kErrorShortWrite, "write", f.label);
+  if (written) FileFlush(f.handle, f.label);
+}
 
 void BlockClose(BlockFile& f) {
   intptr_t handle = f.handle;

@@ -26,6 +26,14 @@ struct BlockFile {
 // a file marked read-only. 0, or the system's error code; a failed open
 // leaves the file closed for another try.
 int BlockOpen(BlockFile& f, std::string_view name, const char* label);
+// What BlockOpenAlone gives when another program has the file open.
+constexpr int kBlockInUse = -1;
+// BlockOpen, and the file is then the tool's alone until it is closed
+// (FileOpenAlone, file_io.h): another program that opens or shortens it
+// meanwhile makes the run end at its next record write, with what was
+// written flushed (error 101). 0, kBlockInUse when another program has it
+// open, or the system's error code.
+int BlockOpenAlone(BlockFile& f, std::string_view name, const char* label);
 // Opens an existing regular file for reading only, read-only files
 // included, for looking at the area files without any chance of changing
 // them. Other files fail as for BlockOpen.
@@ -36,17 +44,22 @@ int BlockOpenReadOnly(BlockFile& f, std::string_view name, const char* label);
 size_t BlockReadUpTo(BlockFile& f, int64_t offset, void* buf, size_t n);
 // Reads exactly n bytes at `offset` (error 100).
 void BlockReadAt(BlockFile& f, int64_t offset, void* buf, size_t n);
-// Writes a record of n bytes over bytes the file already holds at `offset`:
-// checks, then one positional write. Just before the write the file must
-// still hold all n bytes (another program may have made it shorter since
-// the record was read) and the record's end must lie within the file-size
-// limit the run started with; else error 101 with nothing written, so the
-// file is never made longer and a limit never tears a record.
+// Writes a record of n bytes, `buf`, over the n bytes `old` the file holds
+// at `offset`: checks, then one positional write. Just before the write the
+// file must still be the tool's alone (when opened so), must still hold all
+// n bytes (another program may have made it shorter since the record was
+// read), and the record's end must lie within the file-size limit as it
+// stands; else error 101 with nothing written, so the file is never made
+// longer and a limit never tears a record. A write that stores only part of
+// the record (a limit lowered meanwhile, a full disk) is followed by a write
+// of `old` over the part stored, then error 101.
 void BlockWriteRecordAt(BlockFile& f, int64_t offset, const void* buf,
-                        size_t n);
-// Puts everything written so far down on the storage (error 101 for a full
-// disk).
-void BlockFlush(BlockFile& f);
+                        const void* old, size_t n);
+// Ends the writes: error 101 when the file is no longer the tool's alone
+// (flushed first) or when its name now leads to another file (another
+// program renamed a new one over it); then, when `written`, puts everything
+// written down on the storage (error 101 for a full disk).
+void BlockEndWrites(BlockFile& f, bool written);
 void BlockClose(BlockFile& f);
 
 #endif  // DO_ZOZE_PLATFORM_BLOCK_FILE_H_

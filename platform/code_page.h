@@ -7,6 +7,10 @@
 // run chooses another, so that a sysop reads descriptions kept in the
 // code page of the machine they were written on. Only what is shown
 // depends on it: no byte of a file, no lookup and no case folding does.
+//
+// Each system provides MachineCodePage (code_page_posix.cc,
+// code_page_windows.cc); the rest is the same on every system
+// (code_page.cc, and the tables that the build makes with iconv).
 #ifndef DO_ZOZE_PLATFORM_CODE_PAGE_H_
 #define DO_ZOZE_PLATFORM_CODE_PAGE_H_
 

@@ -10,6 +10,7 @@
 #include "platform/ansi_colour.h"
 #include "platform/console_system.h"
 #include "platform/fatal_error.h"
+#include "platform/file_lease_posix.h"
 #include "platform/keyboard_break.h"
 #include "platform/write_all_posix.h"
 
@@ -31,6 +32,9 @@ bool EnvSet(const char* name) {
 void ConsoleEmit(std::string_view bytes) {
   int err = WriteAll(g_fd, bytes.data(), bytes.size());
   if (err == 0) return;
+  // A console that takes no text must not hold the area file from the
+  // program that asked for it.
+  if (err == EINTR && LeaseLost()) EndForLostLease();
   PollBreak();
   FatalError(err < 0 ? EIO : err, "console write");
 }

@@ -1,4 +1,10 @@
 // The environment and the command line, as the tool's bytes.
+//
+// Each system provides every function here (environment_posix.cc,
+// environment_windows.cc): POSIX hands main's arguments and the
+// environment on as they are; Windows reads the wide command line and the
+// wide environment and turns them into UTF-8 (command_line_windows.h,
+// wide_text_windows.h).
 #ifndef DO_ZOZE_PLATFORM_ENVIRONMENT_H_
 #define DO_ZOZE_PLATFORM_ENVIRONMENT_H_
 

@@ -1,12 +1,14 @@
 // The two ways a run ends.
 //
-// FatalError writes "Error NNN at LOCATION." CR LF to standard output (the
-// only thing that ever goes there), NNN the code in three digits, and ends
-// the run with the code as its exit status. LOCATION is `what`, a space and
-// `object` when one is given, e.g. "read AREAFILE.KV" or "console write".
-// On a screen the console first ends a line that its last text left open,
-// so that the report stands on a line of its own. A break while the report
-// waits (standard output a pipe nobody reads) ends the run as a break.
+// FatalError writes "Error NNN at LOCATION." CR LF to standard output, NNN
+// the code in three digits, and ends the run with the code as its exit
+// status. In do_zoze that report is all that standard output ever carries;
+// do_zoze_preview also writes its report, --help and --version there.
+// LOCATION is `what`, a space and `object` when one is given, e.g.
+// "read AREAFILE.KV" or "console write". On a screen the console first ends
+// a line that its last text left open, so that the report stands on a line
+// of its own. A break while the report waits (standard output a pipe nobody
+// reads) ends the run as a break.
 //
 // Both are the same on every system (fatal_error.cc); each system provides
 // ExitProcessWith (fatal_error_posix.cc, fatal_error_windows.cc).

@@ -34,6 +34,35 @@ enum class FileAccess {
 // so a list can be piped in.
 int FileOpen(intptr_t& handle, std::string_view name, FileAccess access);
 
+// What FileOpenAlone gives when another program has the file open.
+constexpr int kFileInUse = -1;
+
+// FileOpen for kUpdate, and the file is then the tool's alone until it is
+// closed: no other program can write or shorten it meanwhile. One such file
+// at a time; `label` names it in the reports of FileEndAloneLost.
+//
+// POSIX: a write lease (platform/file_lease_posix.h). Another process that
+// opens or truncates the file waits until the tool has ended, and
+// FileAloneLost tells the tool to stop. Where the kernel gives no lease
+// (neither root nor the file's owner, a file system without leases) the
+// file is opened all the same, guarded only by the checks of the block
+// writes. Windows: the share mode FILE_SHARE_READ alone, which also keeps
+// the file from being renamed or deleted. kFileInUse when another program
+// has the file open (for writing, on Windows) and so keeps it from being
+// the tool's alone.
+int FileOpenAlone(intptr_t& handle, std::string_view name, const char* label);
+// Whether another program has asked for the file opened alone since (POSIX:
+// the lease's signal has come; never on Windows, where the share mode keeps
+// it out). Such a file gets no further write.
+bool FileAloneLost();
+// Ends the run for that: what was written is flushed, then error 101 at the
+// write of the file.
+[[noreturn]] void FileEndAloneLost();
+// Whether the name the file alone was opened by (after the letter-case
+// lookup) still leads to it: the same device and inode. Always on Windows,
+// where the share mode keeps the file from being renamed.
+bool FileAloneStillNamed();
+
 // One read of up to n bytes; the count, 0 at the end of the file. A
 // keyboard break ends the run here too ("^C" CR LF, status 255), also while
 // the read waits for a pipe or a terminal that sends nothing.
@@ -54,18 +83,21 @@ void FileWriteText(intptr_t handle, std::string_view text, const char* label);
 // POSIX, ERROR_NEGATIVE_SEEK on Windows), reported at "seek".
 size_t FileReadAt(intptr_t handle, int64_t offset, void* buf, size_t n,
                   const char* label);
-// Writes all n bytes at a byte offset from the file's start; failures as for
-// FileWriteAll, a negative offset as for FileReadAt.
-void FileWriteAllAt(intptr_t handle, int64_t offset, const void* buf, size_t n,
-                    const char* label);
+// Writes all n bytes at a byte offset from the file's start: 0, or the
+// number a failure is reported with (error 101 for a short write or a full
+// disk, the system's code otherwise), `stored` telling how many bytes went
+// down before it. A negative offset is refused as for FileReadAt.
+int FileWriteAt(intptr_t handle, int64_t offset, const void* buf, size_t n,
+                size_t& stored, const char* label);
 // The file's size in bytes, as it stands now. It is for files read and
 // written at offsets: on POSIX it moves the position that FileReadSome and
 // FileWriteAll go on from, since an lseek to the end costs a fraction of an
 // fstat.
 int64_t FileSize(intptr_t handle, const char* label);
 // The largest size this process may give a file: the file-size limit on
-// POSIX (RLIMIT_FSIZE, `ulimit -f`) as the run started with it, INT64_MAX
-// when there is none. Windows has no such limit.
+// POSIX (RLIMIT_FSIZE, `ulimit -f`) as it stands now (another process may
+// lower it during the run), INT64_MAX when there is none. Windows has no
+// such limit.
 int64_t FileSizeLimit();
 // Puts what was written down on the storage, with the numbers of a write.
 void FileFlush(intptr_t handle, const char* label);

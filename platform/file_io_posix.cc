@@ -6,9 +6,11 @@
 #include <unistd.h>
 
 #include <cstdint>
+#include <string>
 
 #include "platform/console.h"
 #include "platform/fatal_error.h"
+#include "platform/file_lease_posix.h"
 #include "platform/file_names_posix.h"
 #include "platform/keyboard_break_posix.h"
 #include "platform/write_all_posix.h"
@@ -35,10 +37,11 @@ void RefuseNegativeOffset(int64_t offset, const char* label) {
 // the kind check then refuses it, and every other file that is not a
 // regular one, before a byte is read. Reads and writes of a regular file
 // then block as usual. The descriptor, or -errno.
-int OpenRegularFile(std::string_view name, bool writable) {
+int OpenRegularFile(std::string_view name, bool writable,
+                    std::string* opened = nullptr) {
   int fd = OpenExistingFile(
       name, (writable ? O_RDWR : O_RDONLY) | O_NONBLOCK,
-      writable ? FileKind::kWritableRegular : FileKind::kRegular);
+      writable ? FileKind::kWritableRegular : FileKind::kRegular, opened);
   if (fd < 0) return fd;
   if (int flags = fcntl(fd, F_GETFL);
       flags == -1 || fcntl(fd, F_SETFL, flags & ~O_NONBLOCK) != 0) {
@@ -60,6 +63,29 @@ int FileOpen(intptr_t& handle, std::string_view name, FileAccess access) {
   handle = fd;
   return 0;
 }
+
+int FileOpenAlone(intptr_t& handle, std::string_view name, const char* label) {
+  handle = kNoFile;
+  std::string opened;
+  int fd = OpenRegularFile(name, true, &opened);
+  if (fd < 0) return -fd;
+  // EACCES (not the owner), EINVAL and ENOLCK (no leases on this file
+  // system) leave the run to go on without a lease.
+  int err = TakeWriteLease(fd, opened, label);
+  if (err == EAGAIN || err == EBUSY) {
+    ForgetLeaseFile(fd);
+    close(fd);
+    return kFileInUse;
+  }
+  handle = fd;
+  return 0;
+}
+
+bool FileAloneLost() { return LeaseLost(); }
+
+void FileEndAloneLost() { EndForLostLease(); }
+
+bool FileAloneStillNamed() { return LeaseFileStillNamed(); }
 
 size_t FileReadSome(intptr_t handle, void* buf, size_t n, const char* label) {
   for (;;) {
@@ -95,11 +121,11 @@ size_t FileReadAt(intptr_t handle, int64_t offset, void* buf, size_t n,
   }
 }
 
-void FileWriteAllAt(intptr_t handle, int64_t offset, const void* buf, size_t n,
-                    const char* label) {
+int FileWriteAt(intptr_t handle, int64_t offset, const void* buf, size_t n,
+                size_t& stored, const char* label) {
   RefuseNegativeOffset(offset, label);
-  int err = WriteAllAt(Fd(handle), offset, buf, n);
-  if (err != 0) FatalError(WriteErrorNumber(err), "write", label);
+  int err = WriteAllAt(Fd(handle), offset, buf, n, &stored);
+  return err == 0 ? 0 : WriteErrorNumber(err);
 }
 
 int64_t FileSize(intptr_t handle, const char* label) {
@@ -111,16 +137,13 @@ int64_t FileSize(intptr_t handle, const char* label) {
 }
 
 int64_t FileSizeLimit() {
-  // Asked once: a getrlimit before each record write costs more than the
-  // write's other calls together, and the limit is the run's from its start.
-  static const int64_t limit = [] {
-    struct rlimit rl;
-    if (getrlimit(RLIMIT_FSIZE, &rl) != 0 || rl.rlim_cur == RLIM_INFINITY ||
-        rl.rlim_cur > static_cast<rlim_t>(INT64_MAX))
-      return INT64_MAX;
-    return static_cast<int64_t>(rl.rlim_cur);
-  }();
-  return limit;
+  // Asked each time: another process may lower the limit during the run
+  // (prlimit), and a record written past it would be torn.
+  struct rlimit rl;
+  if (getrlimit(RLIMIT_FSIZE, &rl) != 0 || rl.rlim_cur == RLIM_INFINITY ||
+      rl.rlim_cur > static_cast<rlim_t>(INT64_MAX))
+    return INT64_MAX;
+  return static_cast<int64_t>(rl.rlim_cur);
 }
 
 void FileFlush(intptr_t handle, const char* label) {
@@ -129,6 +152,7 @@ void FileFlush(intptr_t handle, const char* label) {
 }
 
 void FileClose(intptr_t handle, const char* label) {
+  ForgetLeaseFile(Fd(handle));
   // On Linux the descriptor is gone even when close is interrupted.
   if (close(Fd(handle)) != 0 && errno != EINTR)
     FatalError(errno, "close", label);

@@ -55,18 +55,14 @@ int CheckOpened(HANDLE h, FileAccess access) {
   return 0;
 }
 
-}  // namespace
-
-int FileOpen(intptr_t& handle, std::string_view name, FileAccess access) {
+// Opens with the share mode given: the rights and the checks of `access`.
+int OpenWithShare(intptr_t& handle, std::string_view name, FileAccess access,
+                  DWORD share) {
   handle = kNoFile;
   std::wstring wide;
   if (!WideName(name, wide) || wide.empty()) return ERROR_INVALID_NAME;
-  // Shared for reading and writing: the tool neither locks the manager out
-  // nor is locked out by it.
   DWORD rights = GENERIC_READ;
-  DWORD share = FILE_SHARE_READ | FILE_SHARE_WRITE;
   if (access == FileAccess::kUpdate) rights |= GENERIC_WRITE;
-  if (access == FileAccess::kStream) share |= FILE_SHARE_DELETE;
   HANDLE h = CreateFileW(wide.c_str(), rights, share, nullptr, OPEN_EXISTING,
                          FILE_ATTRIBUTE_NORMAL, nullptr);
   if (h == INVALID_HANDLE_VALUE) return LastError();
@@ -78,6 +74,30 @@ int FileOpen(intptr_t& handle, std::string_view name, FileAccess access) {
   handle = reinterpret_cast<intptr_t>(h);
   return 0;
 }
+
+}  // namespace
+
+int FileOpen(intptr_t& handle, std::string_view name, FileAccess access) {
+  // Shared for reading and writing: files opened so neither lock another
+  // program out nor are locked out by it.
+  DWORD share = FILE_SHARE_READ | FILE_SHARE_WRITE;
+  if (access == FileAccess::kStream) share |= FILE_SHARE_DELETE;
+  return OpenWithShare(handle, name, access, share);
+}
+
+int FileOpenAlone(intptr_t& handle, std::string_view name, const char* label) {
+  (void)label;
+  int err = OpenWithShare(handle, name, FileAccess::kUpdate, FILE_SHARE_READ);
+  return err == ERROR_SHARING_VIOLATION ? kFileInUse : err;
+}
+
+// The share mode keeps every other writer out for as long as the file is
+// open, so nothing can be lost and the name cannot be moved.
+bool FileAloneLost() { return false; }
+
+void FileEndAloneLost() { FatalError(kErrorShortWrite, "write"); }
+
+bool FileAloneStillNamed() { return true; }
 
 size_t FileReadSome(intptr_t handle, void* buf, size_t n, const char* label) {
   DWORD chunk = n > (1u << 30) ? (1u << 30) : static_cast<DWORD>(n);
@@ -126,11 +146,11 @@ size_t FileReadAt(intptr_t handle, int64_t offset, void* buf, size_t n,
   FatalError(static_cast<int>(err), "read", label);
 }
 
-void FileWriteAllAt(intptr_t handle, int64_t offset, const void* buf, size_t n,
-                    const char* label) {
+int FileWriteAt(intptr_t handle, int64_t offset, const void* buf, size_t n,
+                size_t& stored, const char* label) {
   RefuseNegativeOffset(offset, label);
-  long err = WriteAllAt(Handle(handle), offset, buf, n);
-  if (err != 0) FatalError(WriteErrorNumber(err), "write", label);
+  long err = WriteAllAt(Handle(handle), offset, buf, n, &stored);
+  return err == 0 ? 0 : WriteErrorNumber(err);
 }
 
 int64_t FileSize(intptr_t handle, const char* label) {

@@ -18,17 +18,42 @@ bool SameIgnoringAsciiCase(std::string_view a, std::string_view b) {
   return true;
 }
 
-// Every file is opened here, by the name actually opened (the one the
-// letter-case lookup found), so root's rule for links holds for all of them.
-int OpenPath(const std::string& path, int flags) {
-  if (int err = RootLinkCheckBeforeOpen(path)) return -err;
-  int fd = open(path.c_str(), flags | O_CLOEXEC | O_NOCTTY);
-  if (fd < 0) return -errno;
-  if (int err = RootLinkCheckOpened(path, fd)) {
+// The one entry of the directory `dir` whose name is `base` but for ASCII
+// letter case, or "" when there is none or more than one. It reads the
+// directory that was judged, not a name of it.
+std::string FindCaseVariant(int dir, const std::string& base) {
+  const int fd = openat(dir, ".", O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  if (fd < 0) return "";
+  DIR* d = fdopendir(fd);
+  if (!d) {
     close(fd);
-    return -err;
+    return "";
   }
-  return fd;
+  std::string found;
+  int matches = 0;
+  while (struct dirent* e = readdir(d)) {
+    if (SameIgnoringAsciiCase(e->d_name, base)) {
+      found = e->d_name;
+      ++matches;
+    }
+  }
+  closedir(d);
+  return matches == 1 ? found : "";
+}
+
+// Every file is opened here, by a descriptor of its directory, so that
+// root's rules for links hold for all of them, the name found by its letter
+// case included.
+int OpenDirectory(const std::string& path) {
+  if (RootJudgesLinks()) return RootOpenDirectory(path);
+  const int fd = open(path.c_str(), O_PATH | O_DIRECTORY | O_CLOEXEC);
+  return fd < 0 ? -errno : fd;
+}
+
+int OpenIn(int dir, const std::string& name, int flags) {
+  if (RootJudgesLinks()) return RootOpenIn(dir, name, flags);
+  const int fd = openat(dir, name.c_str(), flags | O_CLOEXEC | O_NOCTTY);
+  return fd < 0 ? -errno : fd;
 }
 
 }  // namespace
@@ -40,38 +65,36 @@ std::string MapFileName(std::string_view name) {
   return path;
 }
 
-int OpenMappedName(std::string_view name, int flags) {
-  std::string path = MapFileName(name);
+int OpenMappedName(std::string_view name, int flags, std::string* opened) {
+  const std::string path = MapFileName(name);
   if (path.empty()) return -ENOENT;
-  int fd = OpenPath(path, flags);
-  if (fd != -ENOENT) return fd;
-
-  size_t slash = path.rfind('/');
-  std::string dir = slash == std::string::npos ? "."
-                    : slash == 0               ? "/"
-                                               : path.substr(0, slash);
+  const size_t slash = path.rfind('/');
+  const std::string dir = slash == std::string::npos ? "."
+                          : slash == 0               ? "/"
+                                                     : path.substr(0, slash);
   std::string base =
       slash == std::string::npos ? path : path.substr(slash + 1);
-  if (base.empty()) return -ENOENT;
-
-  DIR* d = opendir(dir.c_str());
-  if (!d) return -ENOENT;
-  std::string found;
-  int matches = 0;
-  while (struct dirent* e = readdir(d)) {
-    if (SameIgnoringAsciiCase(e->d_name, base)) {
-      found = e->d_name;
-      ++matches;
+  if (base.empty()) base = ".";  // "dir/" names the directory itself
+  const int d = OpenDirectory(dir);
+  if (d < 0) return d;
+  std::string used = base;
+  int fd = OpenIn(d, base, flags);
+  if (fd == -ENOENT) {
+    const std::string found = FindCaseVariant(d, base);
+    if (!found.empty()) {
+      fd = OpenIn(d, found, flags);
+      used = found;
     }
   }
-  closedir(d);
-  if (matches != 1) return -ENOENT;
-  if (slash == std::string::npos) return OpenPath(found, flags);
-  return OpenPath(path.substr(0, slash + 1) + found, flags);
+  close(d);
+  if (opened && fd >= 0)
+    *opened = slash == std::string::npos ? used : path.substr(0, slash + 1) + used;
+  return fd;
 }
 
-int OpenExistingFile(std::string_view name, int flags, FileKind kind) {
-  int fd = OpenMappedName(name, flags);
+int OpenExistingFile(std::string_view name, int flags, FileKind kind,
+                     std::string* opened) {
+  int fd = OpenMappedName(name, flags, opened);
   if (fd < 0) return fd;
   struct stat st;
   int err = 0;

@@ -13,10 +13,13 @@
 
 std::string MapFileName(std::string_view name);
 
-// open(2) of the mapped name with the case rule above, and, for root, the
-// rule for symbolic links of platform/root_links_posix.h on the name
-// actually opened. The descriptor, or -errno.
-int OpenMappedName(std::string_view name, int flags);
+// open(2) of the mapped name with the case rule above, the last component
+// opened (and looked up by its letter case) in a descriptor of its
+// directory; for root, by the rules for links of platform/root_links_posix.h
+// on every name of the path. The descriptor, or -errno; `opened`, when
+// given, gets the name actually opened.
+int OpenMappedName(std::string_view name, int flags,
+                   std::string* opened = nullptr);
 
 // What OpenExistingFile takes besides a directory.
 enum class FileKind {
@@ -30,6 +33,7 @@ enum class FileKind {
 // kWritableRegular, a file with no write permission bit at all fails with
 // EACCES, for root too; then for a regular kind anything that is not a
 // regular file fails with EOPNOTSUPP.
-int OpenExistingFile(std::string_view name, int flags, FileKind kind);
+int OpenExistingFile(std::string_view name, int flags, FileKind kind,
+                     std::string* opened = nullptr);
 
 #endif  // DO_ZOZE_PLATFORM_FILE_NAMES_POSIX_H_

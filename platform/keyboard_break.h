@@ -8,6 +8,11 @@
 // write that waits for a pipe nobody reads or a stopped terminal, the break
 // ends the wait: the call returns early and its caller looks at the flag
 // (file_io.h, console.h). Record writes are never cut short.
+//
+// Each system provides BreakStart and BreakRaised (keyboard_break_posix.cc,
+// keyboard_break_windows.cc), and with them its read and writes that a break
+// can end, for platform/ alone (keyboard_break_posix.h,
+// keyboard_break_windows.h).
 #ifndef DO_ZOZE_PLATFORM_KEYBOARD_BREAK_H_
 #define DO_ZOZE_PLATFORM_KEYBOARD_BREAK_H_
 

@@ -1,33 +1,215 @@
 #include "platform/root_links_posix.h"
 
 #include <errno.h>
+#include <fcntl.h>
+#include <limits.h>
+#include <linux/magic.h>
 #include <sys/stat.h>
+#include <sys/vfs.h>
 #include <unistd.h>
+
+#include <string_view>
+#include <utility>
+#include <vector>
 
 namespace {
 
-bool RunsAsRoot() { return geteuid() == 0; }
+constexpr int kMaxLinks = 40;        // the kernel's own bound, ELOOP beyond
+constexpr ino_t kProcTopInode = 1;   // /proc itself
+
+// A descriptor that is closed when it goes out of scope.
+struct OwnedFd {
+  int fd = -1;
+  OwnedFd() = default;
+  explicit OwnedFd(int f) : fd(f) {}
+  OwnedFd(const OwnedFd&) = delete;
+  OwnedFd& operator=(const OwnedFd&) = delete;
+  OwnedFd(OwnedFd&& o) noexcept : fd(std::exchange(o.fd, -1)) {}
+  OwnedFd& operator=(OwnedFd&& o) noexcept {
+    if (this != &o) {
+      if (fd >= 0) close(fd);
+      fd = std::exchange(o.fd, -1);
+    }
+    return *this;
+  }
+  ~OwnedFd() {
+    if (fd >= 0) close(fd);
+  }
+};
+
+// Where a walk ends: `name` in the directory `dir`, a name that is no
+// symbolic link and was the file `st` when it was judged; or this
+// process's descriptor 0 (`st` is then that file).
+struct Place {
+  OwnedFd dir;
+  std::string name;
+  struct stat st {};
+  bool standard_input = false;
+};
+
+// The name itself, a link too, as a descriptor that opens nothing.
+int LookAt(int dir, const char* name, int flags) {
+  return openat(dir, name, O_PATH | O_NOFOLLOW | O_CLOEXEC | flags);
+}
+
+bool SameFile(const struct stat& a, const struct stat& b) {
+  return a.st_dev == b.st_dev && a.st_ino == b.st_ino;
+}
+
+bool OnProc(int fd) {
+  struct statfs fs;
+  return fstatfs(fd, &fs) == 0 && fs.f_type == PROC_SUPER_MAGIC;
+}
+
+// /proc's links below its top directory stand for a process's files (its
+// descriptors, root, working directory) whatever their text says. Those at
+// the top (/proc/self, /proc/thread-self, /proc/mounts) are plain text.
+bool IsMagicLink(int dir, int link) {
+  if (!OnProc(link)) return false;
+  struct stat d;
+  return !(fstat(dir, &d) == 0 && d.st_ino == kProcTopInode && OnProc(dir));
+}
+
+// The process's root directory, reached from the working directory by
+// "..", which stops there. An open of "/" by its name would do as well on a
+// machine, but an emulator that maps absolute names into a directory of its
+// own (qemu-user's -L) gives that directory for it. A descriptor, or -1 and
+// errno.
+int OpenRoot() {
+  OwnedFd dir(openat(AT_FDCWD, ".", O_PATH | O_DIRECTORY | O_CLOEXEC));
+  struct stat here;
+  if (dir.fd < 0 || fstat(dir.fd, &here) != 0) return -1;
+  for (;;) {
+    OwnedFd up(openat(dir.fd, "..", O_PATH | O_DIRECTORY | O_CLOEXEC));
+    struct stat above;
+    if (up.fd < 0 || fstat(up.fd, &above) != 0) return -1;
+    if (SameFile(above, here)) return std::exchange(dir.fd, -1);
+    dir = std::move(up);
+    here = above;
+  }
+}
+
+int Walk(int start, std::string_view path, int& links, Place& out);
+
+// Where the link `link`, `name` in `dir`, leads, and whether it may be
+// followed there: its owner is root or owns what it leads to.
+int FollowLink(int dir, const char* name, int link, const struct stat& link_st,
+               int& links, Place& out) {
+  if (++links > kMaxLinks) return ELOOP;
+  if (IsMagicLink(dir, link)) {
+    // /dev/stdin as the list: a descriptor 0 entry that leads to this
+    // process's own descriptor 0 is that descriptor. No other is followed.
+    struct stat named, in;
+    if (std::string_view(name) != "0" || fstatat(dir, name, &named, 0) != 0 ||
+        fstat(STDIN_FILENO, &in) != 0 || !SameFile(named, in))
+      return EACCES;
+    out = Place{};
+    out.st = in;
+    out.standard_input = true;
+  } else {
+    char text[PATH_MAX];
+    const ssize_t n = readlinkat(link, "", text, sizeof text);
+    if (n < 0) return errno;
+    if (static_cast<size_t>(n) == sizeof text) return ENAMETOOLONG;
+    if (int err = Walk(dir, std::string_view(text, static_cast<size_t>(n)),
+                       links, out))
+      return err;
+  }
+  return link_st.st_uid == 0 || link_st.st_uid == out.st.st_uid ? 0 : EACCES;
+}
+
+// The directory `place` names, opened again by its name in the directory
+// judged, and the same file that was judged.
+int EnterDirectory(const Place& place, OwnedFd& dir) {
+  if (place.standard_input) return ENOTDIR;
+  OwnedFd next(LookAt(place.dir.fd, place.name.c_str(), O_DIRECTORY));
+  struct stat now;
+  if (next.fd < 0 || fstat(next.fd, &now) != 0) return errno;
+  if (!SameFile(now, place.st)) return EACCES;
+  dir = std::move(next);
+  return 0;
+}
+
+// Walks `path` one name at a time, from `start` or, when it is absolute,
+// from /, judging every link met.
+int Walk(int start, std::string_view path, int& links, Place& out) {
+  if (path.empty()) return ENOENT;
+  OwnedFd dir(path[0] == '/'
+                  ? OpenRoot()
+                  : openat(start, ".", O_PATH | O_DIRECTORY | O_CLOEXEC));
+  if (dir.fd < 0) return errno;
+  std::vector<std::string> names;
+  for (size_t from = 0; from < path.size();) {
+    size_t to = path.find('/', from);
+    if (to == std::string_view::npos) to = path.size();
+    if (to > from) names.emplace_back(path.substr(from, to - from));
+    from = to + 1;
+  }
+  if (names.empty()) names.emplace_back(".");  // "/" itself
+  for (size_t i = 0; i < names.size(); ++i) {
+    const bool last = i + 1 == names.size();
+    OwnedFd at(LookAt(dir.fd, names[i].c_str(), 0));
+    struct stat st;
+    if (at.fd < 0 || fstat(at.fd, &st) != 0) return errno;
+    if (S_ISLNK(st.st_mode)) {
+      Place to;
+      if (int err = FollowLink(dir.fd, names[i].c_str(), at.fd, st, links, to))
+        return err;
+      if (last) {
+        out = std::move(to);
+        return 0;
+      }
+      if (int err = EnterDirectory(to, dir)) return err;
+    } else if (last) {
+      out.dir = std::move(dir);
+      out.name = names[i];
+      out.st = st;
+      out.standard_input = false;
+      return 0;
+    } else {
+      if (!S_ISDIR(st.st_mode)) return ENOTDIR;
+      dir = std::move(at);
+    }
+  }
+  return ENOENT;  // not reached: the last name returns
+}
+
+// A regular file with more than one name, in a directory of somebody else
+// than root and its owner, could be a name for root's file made by that
+// somebody.
+int JudgeHardLinks(int dir, const struct stat& file) {
+  if (!S_ISREG(file.st_mode) || file.st_nlink <= 1) return 0;
+  struct stat d;
+  if (fstat(dir, &d) != 0) return errno;
+  return d.st_uid == 0 || d.st_uid == file.st_uid ? 0 : EACCES;
+}
 
 }  // namespace
 
-int RootLinkCheckBeforeOpen(const std::string& path) {
-  if (!RunsAsRoot()) return 0;
-  struct stat link;
-  if (lstat(path.c_str(), &link) != 0 || !S_ISLNK(link.st_mode) ||
-      link.st_uid == 0)
-    return 0;
-  struct stat target;
-  if (stat(path.c_str(), &target) != 0) return 0;
-  return target.st_uid == link.st_uid ? 0 : EACCES;
+bool RootJudgesLinks() { return geteuid() == 0; }
+
+int RootOpenDirectory(const std::string& path) {
+  int links = 0;
+  Place place;
+  if (int err = Walk(AT_FDCWD, path, links, place)) return -err;
+  OwnedFd dir;
+  if (int err = EnterDirectory(place, dir)) return -err;
+  return std::exchange(dir.fd, -1);
 }
 
-int RootLinkCheckOpened(const std::string& path, int fd) {
-  if (!RunsAsRoot()) return 0;
-  struct stat opened, link;
-  if (fstat(fd, &opened) != 0 || lstat(path.c_str(), &link) != 0)
-    return errno;
-  if (S_ISLNK(link.st_mode))
-    return link.st_uid == 0 || link.st_uid == opened.st_uid ? 0 : EACCES;
-  return link.st_dev == opened.st_dev && link.st_ino == opened.st_ino ? 0
-                                                                      : EACCES;
+int RootOpenIn(int dir, const std::string& name, int flags) {
+  int links = 0;
+  Place place;
+  if (int err = Walk(dir, name, links, place)) return -err;
+  if (place.standard_input && (flags & O_ACCMODE) != O_RDONLY) return -EACCES;
+  OwnedFd file(place.standard_input
+                   ? fcntl(STDIN_FILENO, F_DUPFD_CLOEXEC, 0)
+                   : openat(place.dir.fd, place.name.c_str(),
+                            flags | O_NOFOLLOW | O_CLOEXEC | O_NOCTTY));
+  struct stat st;
+  if (file.fd < 0 || fstat(file.fd, &st) != 0) return -errno;
+  if (!SameFile(st, place.st)) return -EACCES;
+  if (!place.standard_input)
+    if (int err = JudgeHardLinks(place.dir.fd, st)) return -err;
+  return std::exchange(file.fd, -1);
 }

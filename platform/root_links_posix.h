@@ -1,30 +1,40 @@
-// What root may open through a symbolic link.
+// What root may open through symbolic and hard links.
 //
 // A cron job often runs the tool as root on a home directory that a less
 // trusted account (the board's own user) can write. That account must not
 // be able to point an area file or the list at a file it could not write or
-// read itself, such as /etc/shadow. So, while the effective user is root, a
-// file reached through a symbolic link is opened only if the link's owner is
-// root or owns the file the link leads to: the rule of Linux's
-// fs.protected_symlinks, here in every directory. For every other user, and
-// for names that are not links, both checks pass.
+// read itself, such as /etc/shadow. So, while the effective user is root,
+// every symbolic link on the way to a file is judged, wherever it stands (a
+// directory of the path, the last name, each link of a chain): it is
+// followed only if its owner is root or owns what it leads to, the rule of
+// Linux's fs.protected_symlinks, here in every directory. A regular file
+// with more than one name is opened only if the directory that holds the
+// name is root's or its owner's, so fs.protected_hardlinks off is no weaker.
+// /proc's magic links (/proc/self/fd/N, /proc/self/root, ...) are not
+// followed; only a chain that ends in this process's own descriptor 0, such
+// as /dev/stdin, gives that descriptor. At most 40 links are followed
+// (ELOOP beyond), as the kernel does.
+//
+// The walk goes one name at a time from a descriptor of the directory
+// judged last, never by a path name: swapping a link or a directory between
+// the check and the open gains nothing. A name that breaks a rule fails
+// with EACCES.
 #ifndef DO_ZOZE_PLATFORM_ROOT_LINKS_POSIX_H_
 #define DO_ZOZE_PLATFORM_ROOT_LINKS_POSIX_H_
 
 #include <string>
 
-// Before the open, on the name alone: 0, or EACCES for a link that breaks
-// the rule. Opening a device can act on it, so root does not open one
-// through somebody else's link at all. A link that leads nowhere is left to
-// the open to fail.
-int RootLinkCheckBeforeOpen(const std::string& path);
+// Whether the rules above hold for this process: its effective user is root.
+bool RootJudgesLinks();
 
-// After the open, on the file actually opened (`fd`, opened by `path`), so
-// that swapping the link in between gains nothing: 0, or EACCES when `path`
-// is now a link whose owner is neither root nor the owner of the opened
-// file, or is not a link and names another file than the one opened (a
-// link was swapped for a plain file). An error of the system's if `path`
-// cannot be looked at any more.
-int RootLinkCheckOpened(const std::string& path, int fd);
+// A descriptor (O_PATH) of the directory `path` leads to, by the rules
+// above, walked from the working directory when `path` is relative; or
+// -errno.
+int RootOpenDirectory(const std::string& path);
+
+// open(2) of `name`, one name in the directory `dir` (a descriptor from
+// RootOpenDirectory), with `flags`, by the rules above; the descriptor, or
+// -errno (ENOENT for a name or a link target that is not there).
+int RootOpenIn(int dir, const std::string& name, int flags);
 
 #endif  // DO_ZOZE_PLATFORM_ROOT_LINKS_POSIX_H_

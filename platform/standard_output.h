@@ -10,6 +10,10 @@
 
 #include <string_view>
 
+// The line end of a text file written there, as the system's own text
+// files end their lines: CR LF on Windows, LF elsewhere.
+extern const std::string_view kOutLineEnd;
+
 // Adds `bytes`, as they are: no glyphs, no line ends of its own.
 void OutWrite(std::string_view bytes);
 // Writes everything collected so far.

@@ -50,9 +50,11 @@ int TextOpen(TextFile& f, std::string_view name, const char* label) {
   f.pos = f.end = 0;
   f.at_end = false;
   const int err = FileOpen(f.handle, name, FileAccess::kStream);
-  // A break while the open waits fails it; the break, not the open, ends
-  // the run.
+  // A break while the open waits fails it, and so does another program that
+  // asks for the area file meanwhile: the break or the file, not the open,
+  // ends the run.
   PollBreak();
+  if (FileAloneLost()) FileEndAloneLost();
   return err;
 }
 

@@ -1,5 +1,7 @@
 // write(2) or pwrite(2) until every byte is down, retrying on EINTR and
-// partial writes.
+// partial writes. A write that a lost lease on the area file interrupts
+// (platform/file_lease_posix.h) is not retried: it fails with EINTR, so
+// that a console write that waits cannot keep the tool from ending.
 #ifndef DO_ZOZE_PLATFORM_WRITE_ALL_POSIX_H_
 #define DO_ZOZE_PLATFORM_WRITE_ALL_POSIX_H_
 
@@ -13,9 +15,11 @@
 // bytes down or none.
 int WriteAll(int fd, const void* buf, size_t n);
 
-// The same with pwrite(2), from byte `offset` of the file on. A break never
-// cuts it: a record being written is finished first.
-int WriteAllAt(int fd, int64_t offset, const void* buf, size_t n);
+// The same with pwrite(2), from byte `offset` of the file on; `stored`,
+// when given, gets how many bytes went down, also when a call failed. A
+// break never cuts it: a record being written is finished first.
+int WriteAllAt(int fd, int64_t offset, const void* buf, size_t n,
+               size_t* stored = nullptr);
 
 // One write(2) of what can go now, for the last words of a broken run (its
 // "^C" line, the colours put back): after a break, where it would wait it

@@ -19,8 +19,10 @@ long WriteAll(HANDLE handle, const void* buf, size_t n) {
   return 0;
 }
 
-long WriteAllAt(HANDLE handle, int64_t offset, const void* buf, size_t n) {
+long WriteAllAt(HANDLE handle, int64_t offset, const void* buf, size_t n,
+                size_t* stored) {
   const char* p = static_cast<const char*>(buf);
+  if (stored) *stored = 0;
   while (n > 0) {
     DWORD chunk = n > (1u << 30) ? (1u << 30) : static_cast<DWORD>(n);
     OVERLAPPED at = {};
@@ -35,6 +37,7 @@ long WriteAllAt(HANDLE handle, int64_t offset, const void* buf, size_t n) {
     p += written;
     offset += written;
     n -= written;
+    if (stored) *stored += written;
   }
   return 0;
 }

@@ -16,9 +16,11 @@
 long WriteAll(HANDLE handle, const void* buf, size_t n);
 
 // The same from byte `offset` of a file on, the position given with each
-// call (OVERLAPPED on a synchronous handle). A break never cuts it: a
+// call (OVERLAPPED on a synchronous handle); `stored`, when given, gets how
+// many bytes went down, also when a call failed. A break never cuts it: a
 // record being written is finished first.
-long WriteAllAt(HANDLE handle, int64_t offset, const void* buf, size_t n);
+long WriteAllAt(HANDLE handle, int64_t offset, const void* buf, size_t n,
+                size_t* stored = nullptr);
 
 // WriteAll for text on a console screen buffer.
 long WriteConsoleAll(HANDLE handle, std::wstring_view text);

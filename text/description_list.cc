@@ -1,5 +1,6 @@
 #include "text/description_list.h"
 
+#include <cassert>
 #include <new>
 
 #include "platform/fatal_error.h"
@@ -40,6 +41,10 @@ uint16_t ListAdd(const ShortString<60>& item) {
 }
 
 uint16_t ListAdd(const ShortString<60>& item, ItemKey first_word) {
+#ifndef NDEBUG
+  const ItemKey found = FirstWordOf(item);
+  assert(first_word.start == found.start && first_word.length == found.length);
+#endif
   if (ListCount == kListMaxItems) FatalError(kErrorNoMemory, "allocate", kWhat);
   DescriptionNode* filled = ListTail;
   // The spare's item has never been read, so nothing behind the new text

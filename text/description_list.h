@@ -39,7 +39,8 @@ void ListInit();
 // its place.
 uint16_t ListAdd(const ShortString<60>& item);
 // The same for a caller that knows where the item's first word lies, as
-// the list reader does: `first_word` must be FirstWordOf(item).
+// the list reader does: `first_word` must be FirstWordOf(item), which a
+// debug build checks.
 uint16_t ListAdd(const ShortString<60>& item, ItemKey first_word);
 // A copy of item i; the empty string for 0 or beyond ListCount. Reads at the
 // same or a later position than the last one continue from where that one

@@ -7,6 +7,7 @@
 #include "platform/eight_bytes.h"
 #include "platform/memory.h"
 #include "text/description_list.h"
+#include "text/word_spans.h"
 
 namespace {
 
@@ -134,16 +135,12 @@ void Grow() {
 }  // namespace
 
 ItemKey FirstWordOf(const ShortString<60>& item) {
-  const uint8_t* d = item.data;
-  const int n = item.len;
-  int b = 0;
-  while (b < n && d[b] == ' ') ++b;
-  int e = b;
-  while (e < n && d[e] != ' ') ++e;
-  int next = e;
-  while (next < n && d[next] == ' ') ++next;
-  if (next == n) e = n;  // no word follows: the trailing spaces stay
-  return ItemKey{static_cast<uint8_t>(b), static_cast<uint8_t>(e - b)};
+  const WordStarts w = ScanWordStarts(item, 2);
+  if (w.count == 0) return ItemKey{item.len, 0};
+  // No word follows: the trailing spaces stay.
+  const int end = w.count == 1 ? item.len : WordEndBefore(item.data, w, 0);
+  return ItemKey{static_cast<uint8_t>(w.start[0]),
+                 static_cast<uint8_t>(end - w.start[0])};
 }
 
 void FirstWordIndexInit() {

@@ -9,6 +9,13 @@ uint8_t* IndexTable = nullptr;
 uint16_t EntryCount = 0;
 AreaRecord RecordBuffer;
 
+namespace {
+
+// The bytes of the record read last, as the file held them.
+uint8_t g_record_as_read[kAreaRecordSize];
+
+}  // namespace
+
 void DecodeAreaRecord(AreaRecord& r, const uint8_t* bytes) {
   std::memcpy(r.Lead, bytes, sizeof r.Lead);
   LoadField(r.Description, bytes + 24);
@@ -46,13 +53,17 @@ void ReadAreaRecordBytes(const AreaIndexEntry& entry,
 }
 
 void ReadAreaRecord(const AreaIndexEntry& entry) {
-  uint8_t bytes[kAreaRecordSize];
-  ReadAreaRecordBytes(entry, bytes);
-  DecodeAreaRecord(RecordBuffer, bytes);
+  ReadAreaRecordBytes(entry, g_record_as_read);
+  DecodeAreaRecord(RecordBuffer, g_record_as_read);
 }
 
 void WriteAreaRecord(const AreaIndexEntry& entry) {
   uint8_t bytes[kAreaRecordSize];
   EncodeAreaRecord(RecordBuffer, bytes);
-  BlockWriteRecordAt(AreaRecordFile, entry.Offset, bytes, sizeof bytes);
+  BlockWriteRecordAt(AreaRecordFile, entry.Offset, bytes, g_record_as_read,
+                     sizeof bytes);
+}
+
+void EndAreaRecordWrites(bool written) {
+  BlockEndWrites(AreaRecordFile, written);
 }

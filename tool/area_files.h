@@ -48,15 +48,23 @@ void LoadAreaIndex();
 AreaIndexEntry IndexEntry(uint16_t i);
 
 // Reads the entry's 724-byte record from its Offset into RecordBuffer
-// (error 100 when the file ends first).
+// (error 100 when the file ends first), and keeps its bytes as read, which a
+// part-written record is put back to.
 void ReadAreaRecord(const AreaIndexEntry& entry);
 // The same read, leaving the record's bytes as they stand in the file.
 void ReadAreaRecordBytes(const AreaIndexEntry& entry,
                          uint8_t (&bytes)[kAreaRecordSize]);
-// Writes RecordBuffer back at the entry's Offset: error 101 when the disk
-// is full, and, with nothing written, when AREAFILE.KV no longer holds the
-// whole record (another program has made it shorter) or the record's end
-// lies beyond the file-size limit.
+// Writes RecordBuffer back at the entry's Offset, over the record that
+// ReadAreaRecord read last from there: error 101 when the disk is full, and,
+// with nothing written, when another program has asked for AREAFILE.KV,
+// when the file no longer holds the whole record (another program has made
+// it shorter) or the record's end lies beyond the file-size limit. A record
+// written only in part is put back to its bytes as read.
 void WriteAreaRecord(const AreaIndexEntry& entry);
+// Ends the pass's writes to AREAFILE.KV, before its summary: error 101 when
+// another program has asked for the file or renamed another over its name;
+// then, when `written`, the flush, so the count never claims rewrites that
+// a later write-back could still lose.
+void EndAreaRecordWrites(bool written);
 
 #endif  // DO_ZOZE_TOOL_AREA_FILES_H_

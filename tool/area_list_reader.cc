@@ -5,10 +5,10 @@
 #include <string_view>
 
 #include "platform/console.h"
-#include "platform/eight_bytes.h"
 #include "platform/environment.h"
 #include "platform/text_file.h"
 #include "text/description_list.h"
+#include "text/word_spans.h"
 #include "text/words.h"
 #include "tool/run_state.h"
 
@@ -30,59 +30,10 @@ void ShowInvalidLine(void*, uint64_t, const Str255& line) {
   WriteLn(("! Invalid line: " + line).view());
 }
 
-// The first bytes of a line's words, found by the word functions' rule: a
-// word begins at a byte that is not a space, at the start of the line or
-// behind a space. Six words make an area line whatever follows, so the scan
-// stops at the sixth word's first byte; fewer are all counted.
-struct LineWords {
-  int count = 0;   // words found, at most 6
-  int start[6]{};  // each one's first byte, 0-based
-};
-
-// Eight bytes at a time: the spaces as bits, and from them the bytes that
-// begin a word (not a space, a space or the line's start before them).
-// Bytes behind the line's end are read, as the buffer holds them, but never
-// counted.
-LineWords ScanWords(const Str255& line) {
-  LineWords w;
-  const int n = line.len;
-  constexpr int kBuffer = static_cast<int>(sizeof line.data);
-  unsigned space_before = 1;
-  for (int at = 0; at < n && w.count < 6; at += 8) {
-    unsigned spaces = 0;
-    if (at + 8 <= kBuffer) {
-      spaces = BytesEqual(LoadWord(line.data + at), kSpace);
-    } else {
-      for (int k = 0; at + k < kBuffer; ++k)
-        if (line.data[at + k] == kSpace) spaces |= 1u << k;
-    }
-    const int in_line = n - at < 8 ? n - at : 8;
-    unsigned starts =
-        ~spaces & ((spaces << 1) | space_before) & ((1u << in_line) - 1);
-    space_before = (spaces >> 7) & 1;
-    for (; starts != 0 && w.count < 6; starts &= starts - 1)
-      w.start[w.count++] = at + __builtin_ctz(starts);
-  }
-  return w;
-}
-
-// ExtractWords(2, 1, line) of a line of three words or more: word 2 alone,
-// up to the space before word 3, which is found eight bytes at a time.
-std::string_view Tag(const Str255& line, const LineWords& w) {
-  constexpr int kBuffer = static_cast<int>(sizeof line.data);
-  int end = w.start[1];
-  for (;;) {
-    if (end + 8 > kBuffer) {
-      while (line.data[end] != kSpace) ++end;
-      break;
-    }
-    const unsigned spaces = BytesEqual(LoadWord(line.data + end), kSpace);
-    if (spaces != 0) {
-      end += __builtin_ctz(spaces);
-      break;
-    }
-    end += 8;
-  }
+// ExtractWords(2, 1, line) of a line of three words or more: word 2
+// alone, up to the space before word 3.
+std::string_view Tag(const Str255& line, const WordStarts& w) {
+  const int end = WordEndBefore(line.data, w, 1);
   return line.view().substr(static_cast<size_t>(w.start[1]),
                             static_cast<size_t>(end - w.start[1]));
 }
@@ -114,7 +65,7 @@ struct ListItem {
   Item60 item;
   ItemKey first_word;
 };
-ListItem Item(const Str255& line, const LineWords& w, std::string_view tag) {
+ListItem Item(const Str255& line, const WordStarts& w, std::string_view tag) {
   constexpr size_t kRoom = static_cast<size_t>(Item60::capacity());
   // The tag and the description laid out in place, with room for the
   // copies' bytes beyond the item's 60; only the first 60 are kept.
@@ -147,7 +98,9 @@ void ReadListLines(const ListLineHooks& hooks) {
         TextReadLine(ListFile, LineBuffer.data, sizeof LineBuffer.data));
     ++number;
     if (LineBuffer.len > 0 && LineBuffer.at(1) == '%') continue;  // comment
-    const LineWords words = ScanWords(LineBuffer);
+    // Six words make an area line whatever follows, so the scan stops at
+    // the sixth word's first byte.
+    const WordStarts words = ScanWordStarts(LineBuffer, 6);
     if (words.count == 0) continue;  // blank: nothing but spaces, or empty
     if (words.count <= 5) {
       if (hooks.invalid_line)

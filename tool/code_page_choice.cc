@@ -6,6 +6,7 @@
 #include "platform/console.h"
 #include "platform/environment.h"
 #include "platform/fatal_error.h"
+#include "tool/one_line_echo.h"
 #include "tool/run_start.h"
 
 void ChooseCodePage() {
@@ -15,12 +16,8 @@ void ChooseCodePage() {
     return;
   }
   if (UseCodePage(CodePageNamed(value))) return;
-  // The value as it is, but that a line control in it would break the
-  // message's one line or ring the bell.
-  std::string shown = value;
-  for (char& c : shown)
-    if (c == '\r' || c == '\n' || c == '\a' || c == '\b') c = '?';
-  WriteLn("Unknown code page '" + shown + "' in DO_ZOZE_CODEPAGE: it takes " +
+  WriteLn("Unknown code page '" + OneLineEcho(value) +
+          "' in DO_ZOZE_CODEPAGE: it takes " +
           KnownCodePages());
   EndRun(kOrderlyEndStatus);
 }

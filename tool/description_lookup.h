@@ -5,21 +5,31 @@
 #define DO_ZOZE_TOOL_DESCRIPTION_LOOKUP_H_
 
 #include <cstdint>
+#include <string_view>
 
 #include "text/short_string.h"
 
 struct DescriptionLookup {
   bool found = false;
   uint16_t position = 0;  // the item's position in the list; 0 when not found
-  Str255 description;     // ItemDescription of the item; empty when not found
+  Str255 description;     // the item's description; empty when not found
 };
 
 // The first item in list order whose first word, upper-cased, equals the
 // tag upper-cased (a to z only; every other byte must be the same).
 DescriptionLookup FindDescription(const Str255& tag);
 
-// The description an item holds: the item from its second word on, as
-// stored, with its spacing and any trailing spaces.
-Str255 ItemDescription(const Str255& item);
+// An item's two parts, read in place: its first word, without the spaces
+// behind it (even where the index's key keeps them: an item cut to its 60
+// bytes right behind the space after a tag of 59 bytes has no other word,
+// and that space is no part of the tag the list gave), and its description, the item from its second word on as
+// stored, with its spacing and any trailing spaces (ExtractWords(2,
+// WordCount(item) - 1, item); empty for an item of one word or none).
+struct ItemParts {
+  std::string_view tag, description;
+};
+// The views point into `item`, which must outlive them.
+ItemParts SplitItem(const Str255& item);
+ItemParts SplitItem(const Str255&& item) = delete;
 
 #endif  // DO_ZOZE_TOOL_DESCRIPTION_LOOKUP_H_

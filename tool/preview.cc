@@ -22,24 +22,9 @@
 #include "tool/preview_report.h"
 #include "tool/run_start.h"
 #include "tool/run_state.h"
+#include "tool/update_pass.h"
 
 namespace {
-
-struct EntryResult {
-  EntryStatus status;
-  ShortString<20> tag;
-  ShortString<50> old_description;
-  ShortString<50> new_description;  // as it would be stored
-};
-
-// What the preview knows of each list item, by position from 1: whether the
-// lookup can ever find it (the first item of its key), whether an index
-// entry does find it, and the position of the first item of its key.
-struct ItemFacts {
-  uint64_t line : 47;    // no list file holds 2^47 lines
-  uint64_t carried : 1;  // an index entry finds it
-  uint64_t first : 16;   // its own position when it is the first of its key
-};
 
 // A record as do_zoze would have rewritten it. An entry that shares bytes
 // with an earlier one reads them as that rewrite left them, as it would in a
@@ -59,7 +44,7 @@ struct Preview {
   std::vector<RecordWrite> writes;
   std::multimap<int64_t, size_t> write_at;  // offset -> index in writes
   InvalidLines invalid;
-  std::string lines;  // the report's lines not yet written
+  uint8_t stored[kAreaRecordSize];  // the entry's record as it would be read
 };
 
 void KeepInvalidLine(void* context, uint64_t number, const Str255& line) {
@@ -70,10 +55,8 @@ void KeepInvalidLine(void* context, uint64_t number, const Str255& line) {
 
 void KeepAreaLine(void* context, uint64_t number, uint16_t found) {
   PollBreak();
-  ItemFacts facts{};
-  facts.line = number & ((uint64_t{1} << 47) - 1);
-  facts.first = found;
-  static_cast<Preview*>(context)->items.push_back(facts);
+  static_cast<Preview*>(context)->items.push_back(
+      ItemFacts{number, found, false});
 }
 
 constexpr int64_t kRecordSpan = static_cast<int64_t>(kAreaRecordSize);
@@ -101,135 +84,47 @@ void LayEarlierWritesOver(const Preview& p, int64_t offset,
   }
 }
 
-// The update pass without its writes: every entry's record is read, as
-// do_zoze reads it, and the entry is changed when do_zoze's rewrite would
-// give the record other bytes than it holds.
-void CompareEntries(Preview& p) {
-  for (uint32_t i = 1; i <= EntryCount; ++i) {
-    PollBreak();
-    const AreaIndexEntry index_entry = IndexEntry(static_cast<uint16_t>(i));
-    uint8_t stored[kAreaRecordSize];
-    ReadAreaRecordBytes(index_entry, stored);
-    LayEarlierWritesOver(p, index_entry.Offset, stored);
-    AreaRecord record;
-    DecodeAreaRecord(record, stored);
-
-    EntryResult result{EntryStatus::kAbsent, index_entry.Tag,
-                       record.Description, {}};
-    const DescriptionLookup lookup = FindDescription(index_entry.Tag);
-    if (lookup.found) {
-      p.items[lookup.position - 1].carried = true;
-      record.Description = lookup.description;
-      result.new_description = record.Description;
-      RecordWrite write;
-      write.offset = index_entry.Offset;
-      EncodeAreaRecord(record, write.bytes);
-      if (std::memcmp(stored, write.bytes, kAreaRecordSize) != 0) {
-        result.status = EntryStatus::kChanged;
-        KeepWrite(p, write);
-      } else {
-        result.status = EntryStatus::kSame;
-      }
-    }
-    p.entries.push_back(result);
-  }
-}
-
-// An item's tag and description, read in place: the first word, and
-// ItemDescription(item), everything from the second word on. The tag is
-// shown without the spaces behind it even where the lookup's key, which is
-// ExtractWords(1, 1, item), keeps them: an item that the cut to 60 bytes
-// ends in the space behind its tag (a tag of 59 bytes) has no other word,
-// and the space is no part of the tag the list gave.
-struct ItemParts {
-  std::string_view tag, text;
-};
-// The views point into `item`, which must outlive them.
-ItemParts SplitItem(const Str255& item) {
-  const std::string_view s = item.view();
-  const size_t b1 = std::min(s.find_first_not_of(' '), s.size());
-  const size_t e1 = std::min(s.find(' ', b1), s.size());
-  const size_t b2 = std::min(s.find_first_not_of(' ', e1), s.size());
-  const std::string_view tag = s.substr(b1, e1 - b1);
-  if (b2 == s.size()) return {tag, {}};
-  return {tag, s.substr(b2)};
-}
-ItemParts SplitItem(const Str255&& item) = delete;
-
-// Lines are gathered in one buffer and handed on a block at a time.
-constexpr size_t kBlock = 64 * 1024;
-
-// After each line.
-void Put(Preview& p) {
+// The update pass's hooks: every entry's record is read, as do_zoze reads
+// it, but for the rewrites do_zoze would have made before it; the entry is
+// changed when do_zoze's rewrite would give the record other bytes than it
+// holds.
+void ReadRecordAsRewritten(void* context, const AreaIndexEntry& entry) {
   PollBreak();
-  if (p.lines.size() < kBlock) return;
-  OutWrite(p.lines);
-  p.lines.clear();
+  Preview& p = *static_cast<Preview*>(context);
+  ReadAreaRecordBytes(entry, p.stored);
+  LayEarlierWritesOver(p, entry.Offset, p.stored);
+  DecodeAreaRecord(RecordBuffer, p.stored);
+  p.entries.push_back(EntryResult{EntryStatus::kAbsent, entry.Tag,
+                                  RecordBuffer.Description, {}});
 }
 
-void PutRest(Preview& p) {
-  OutWrite(p.lines);
-  p.lines.clear();
+void JudgeRewrite(void* context, const AreaIndexEntry& entry,
+                  const DescriptionLookup& lookup) {
+  Preview& p = *static_cast<Preview*>(context);
+  p.items[lookup.position - 1].carried = true;
+  EntryResult& result = p.entries.back();
+  result.new_description = RecordBuffer.Description;
+  RecordWrite write;
+  write.offset = entry.Offset;
+  EncodeAreaRecord(RecordBuffer, write.bytes);
+  if (std::memcmp(p.stored, write.bytes, kAreaRecordSize) != 0) {
+    result.status = EntryStatus::kChanged;
+    KeepWrite(p, write);
+  } else {
+    result.status = EntryStatus::kSame;
+  }
 }
 
-void WriteReport(Preview& p, bool tsv) {
+void WriteReport(const Preview& p, bool tsv) {
   ReportCounts counts;
-  for (const EntryResult& e : p.entries) {
-    switch (e.status) {
-      case EntryStatus::kChanged: ++counts.changed; break;
-      case EntryStatus::kSame: ++counts.same; break;
-      case EntryStatus::kAbsent: ++counts.absent; break;
-    }
-    (tsv ? AppendEntryTsvLine : AppendEntryLine)(
-        p.lines, e.status, e.tag.view(), e.old_description.view(),
-        e.new_description.view());
-    Put(p);
-  }
-  if (tsv) return PutRest(p);
-
-  // Invalid lines and the items that never win together, in list order;
-  // the invalid lines that were not kept are one line where the first of
-  // them would be. Items are read in ascending positions, so each ListGet
-  // takes one step.
-  const std::vector<ItemFacts>& items = p.items;
-  KeptInvalidLineCursor cursor;
-  KeptInvalidLine invalid;
-  bool invalid_pending = NextKeptInvalidLine(p.invalid, cursor, invalid);
-  const uint64_t unkept_from = p.invalid.first_unkept;
-  bool unkept_pending = unkept_from != 0;
-  for (size_t k = 0; k <= items.size(); ++k) {
-    const bool repeated = k < items.size() && items[k].first != k + 1;
-    if (!repeated && k < items.size()) continue;
-    const uint64_t line = k < items.size() ? items[k].line : UINT64_MAX;
-    for (; invalid_pending && invalid.number < line;
-         invalid_pending = NextKeptInvalidLine(p.invalid, cursor, invalid)) {
-      AppendInvalidLine(p.lines, invalid.number, invalid.text);
-      Put(p);
-    }
-    if (unkept_pending && !invalid_pending && unkept_from < line) {
-      AppendUnkeptInvalidLines(p.lines, p.invalid.count - kShownInvalidLines,
-                               unkept_from);
-      Put(p);
-      unkept_pending = false;
-    }
-    if (!repeated) break;
-    const Str255 stored = ListGet(static_cast<uint16_t>(k + 1));
-    const ItemParts item = SplitItem(stored);
-    AppendRepeatedLine(p.lines, line, items[items[k].first - 1].line,
-                       item.tag, item.text);
-    Put(p);
-  }
-  for (size_t k = 0; k < items.size(); ++k) {
-    if (items[k].first != k + 1 || items[k].carried) continue;
-    const Str255 stored = ListGet(static_cast<uint16_t>(k + 1));
-    const ItemParts item = SplitItem(stored);
-    AppendListOnlyLine(p.lines, item.tag, item.text);
-    Put(p);
-    ++counts.list_only;
-  }
+  WriteEntryLines(p.entries, tsv, counts, OutWrite);
+  if (tsv) return;
+  WriteSkippedLines(p.items, p.invalid, OutWrite);
+  WriteListOnlyLines(p.items, counts, OutWrite);
   counts.invalid = p.invalid.count;
-  AppendCountsLine(p.lines, counts);
-  PutRest(p);
+  std::string line;
+  AppendCountsLine(line, counts);
+  OutWrite(line);
 }
 
 }  // namespace
@@ -258,7 +153,11 @@ void RunPreview(const PreviewOptions& options) {
   hooks.invalid_line = KeepInvalidLine;
   hooks.area_line = KeepAreaLine;
   ReadListLines(hooks);
-  CompareEntries(preview);
+  UpdatePassHooks pass;
+  pass.context = &preview;
+  pass.read_record = ReadRecordAsRewritten;
+  pass.write_record = JudgeRewrite;
+  RunUpdatePass(pass);
   BlockClose(AreaRecordFile);
 
   WriteReport(preview, options.tsv);

@@ -1,4 +1,6 @@
 #include <string>
+#include <string_view>
+#include <vector>
 
 #include "platform/console.h"
 #include "platform/environment.h"
@@ -45,7 +47,10 @@ constexpr const char* kHelpTail =
 int main(int argc, char** argv) {
   PlatformStart(argc, argv);
   RefuseSetId("do_zoze_preview");
-  const PreviewOptions options = ParsePreviewOptions();
+  std::vector<std::string_view> args;
+  for (int n = 1; n <= ArgCount(); ++n) args.push_back(Arg(n));
+  const PreviewOptions options =
+      ParsePreviewOptions(args, SlashQuestionAsksForHelp());
   switch (options.action) {
     case PreviewAction::kHelp:
       Show(std::string(kHelpHead) +

@@ -1,14 +1,16 @@
 #include "tool/preview_options.h"
 
 #include "platform/code_page.h"
-#include "platform/environment.h"
+#include "tool/one_line_echo.h"
 
 namespace {
 
-PreviewOptions UsageError(std::string problem) {
+// The problem echoes the argument it is about, and the usage hint stays one
+// line whatever that argument holds.
+PreviewOptions UsageError(const std::string& problem) {
   PreviewOptions o;
   o.action = PreviewAction::kUsageError;
-  o.problem = std::move(problem);
+  o.problem = OneLineEcho(problem);
   return o;
 }
 
@@ -16,7 +18,11 @@ constexpr std::string_view kCodePageOption = "--codepage";
 
 }  // namespace
 
-PreviewOptions ParsePreviewOptions() {
+PreviewOptions ParsePreviewOptions(const std::vector<std::string_view>& args,
+                                   bool slash_question_is_help) {
+  // Numbered from 1, as the command line's own are.
+  const auto ArgCount = [&args] { return static_cast<int>(args.size()); };
+  const auto Arg = [&args](int n) { return args[static_cast<size_t>(n - 1)]; };
   PreviewOptions o;
   int n = 1;
   for (; n <= ArgCount(); ++n) {
@@ -25,7 +31,7 @@ PreviewOptions ParsePreviewOptions() {
       ++n;
       break;
     }
-    if (a == "/?" && SlashQuestionAsksForHelp()) {
+    if (a == "/?" && slash_question_is_help) {
       o.action = PreviewAction::kHelp;
       return o;
     }

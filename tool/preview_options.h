@@ -14,6 +14,7 @@
 
 #include <string>
 #include <string_view>
+#include <vector>
 
 enum class PreviewAction { kRun, kHelp, kVersion, kUsageError };
 
@@ -26,7 +27,10 @@ struct PreviewOptions {
   std::string problem;          // kUsageError: what is wrong, in a few words
 };
 
-// Reads the command line (ArgCount, Arg).
-PreviewOptions ParsePreviewOptions();
+// Reads the arguments that follow the program's name; list_name points
+// into them. `slash_question_is_help` says whether "/?" asks for help here
+// (SlashQuestionAsksForHelp).
+PreviewOptions ParsePreviewOptions(const std::vector<std::string_view>& args,
+                                   bool slash_question_is_help);
 
 #endif  // DO_ZOZE_TOOL_PREVIEW_OPTIONS_H_

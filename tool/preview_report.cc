@@ -1,6 +1,10 @@
 #include "tool/preview_report.h"
 
 #include "platform/code_page.h"
+#include "platform/console.h"
+#include "platform/standard_output.h"
+#include "text/description_list.h"
+#include "tool/description_lookup.h"
 
 namespace {
 
@@ -48,7 +52,7 @@ void AppendEntryLine(std::string& out, EntryStatus status, std::string_view tag,
     out += ": ";
     AppendGlyphText(out, new_description);
   }
-  out += '\n';
+  out += kOutLineEnd;
 }
 
 void AppendEntryTsvLine(std::string& out, EntryStatus status,
@@ -61,7 +65,7 @@ void AppendEntryTsvLine(std::string& out, EntryStatus status,
   out += TsvField(old_description);
   out += '\t';
   if (status != EntryStatus::kAbsent) out += TsvField(new_description);
-  out += '\n';
+  out += kOutLineEnd;
 }
 
 void AppendInvalidLine(std::string& out, uint64_t number,
@@ -70,7 +74,7 @@ void AppendInvalidLine(std::string& out, uint64_t number,
   AppendNumber(out, number);
   out += ": ";
   AppendGlyphText(out, line);
-  out += '\n';
+  out += kOutLineEnd;
 }
 
 void AppendUnkeptInvalidLines(std::string& out, uint64_t count,
@@ -79,7 +83,8 @@ void AppendUnkeptInvalidLines(std::string& out, uint64_t count,
   AppendNumber(out, count);
   out += " more invalid lines, from line ";
   AppendNumber(out, first);
-  out += " on\n";
+  out += " on";
+  out += kOutLineEnd;
 }
 
 void AppendRepeatedLine(std::string& out, uint64_t number, uint64_t winner,
@@ -92,7 +97,7 @@ void AppendRepeatedLine(std::string& out, uint64_t number, uint64_t winner,
   AppendGlyphText(out, tag);
   out += ": ";
   AppendGlyphText(out, description);
-  out += '\n';
+  out += kOutLineEnd;
 }
 
 void AppendListOnlyLine(std::string& out, std::string_view tag,
@@ -101,7 +106,7 @@ void AppendListOnlyLine(std::string& out, std::string_view tag,
   AppendGlyphText(out, tag);
   out += ": ";
   AppendGlyphText(out, description);
-  out += '\n';
+  out += kOutLineEnd;
 }
 
 void AppendCountsLine(std::string& out, const ReportCounts& c) {
@@ -115,5 +120,90 @@ void AppendCountsLine(std::string& out, const ReportCounts& c) {
   AppendNumber(out, c.list_only);
   out += " list-only, ";
   AppendNumber(out, c.invalid);
-  out += " invalid lines\n";
+  out += " invalid lines";
+  out += kOutLineEnd;
+}
+
+namespace {
+
+// Hands on the line and empties it for the next.
+void PutLine(std::string& line, ReportPut put) {
+  PollBreak();
+  put(line);
+  line.clear();
+}
+
+// The next item at or after index k that repeats an earlier item's key;
+// items.size() when there is none.
+size_t NextRepeated(const std::vector<ItemFacts>& items, size_t k) {
+  while (k < items.size() && items[k].first == k + 1) ++k;
+  return k;
+}
+
+constexpr uint64_t kNoLine = UINT64_MAX;
+
+}  // namespace
+
+void WriteEntryLines(const std::vector<EntryResult>& entries, bool tsv,
+                     ReportCounts& counts, ReportPut put) {
+  std::string line;
+  for (const EntryResult& e : entries) {
+    switch (e.status) {
+      case EntryStatus::kChanged: ++counts.changed; break;
+      case EntryStatus::kSame: ++counts.same; break;
+      case EntryStatus::kAbsent: ++counts.absent; break;
+    }
+    (tsv ? AppendEntryTsvLine : AppendEntryLine)(
+        line, e.status, e.tag.view(), e.old_description.view(),
+        e.new_description.view());
+    PutLine(line, put);
+  }
+}
+
+// The invalid lines' run ends in the line for those not kept, whose first
+// comes after every kept one.
+void WriteSkippedLines(const std::vector<ItemFacts>& items,
+                       const InvalidLines& invalid, ReportPut put) {
+  std::string line;
+  KeptInvalidLineCursor cursor;
+  KeptInvalidLine kept;
+  bool more_kept = NextKeptInvalidLine(invalid, cursor, kept);
+  bool unkept = invalid.first_unkept != 0;
+  size_t k = NextRepeated(items, 0);
+  for (;;) {
+    const uint64_t invalid_at =
+        more_kept ? kept.number : unkept ? invalid.first_unkept : kNoLine;
+    const uint64_t repeated_at = k < items.size() ? items[k].line : kNoLine;
+    if (invalid_at == kNoLine && repeated_at == kNoLine) return;
+    if (invalid_at < repeated_at && more_kept) {
+      AppendInvalidLine(line, kept.number, kept.text);
+      more_kept = NextKeptInvalidLine(invalid, cursor, kept);
+    } else if (invalid_at < repeated_at) {
+      AppendUnkeptInvalidLines(line, invalid.count - kShownInvalidLines,
+                               invalid.first_unkept);
+      unkept = false;
+    } else {
+      // Items are read in ascending positions, so each ListGet takes one
+      // step.
+      const Str255 stored = ListGet(static_cast<uint16_t>(k + 1));
+      const ItemParts item = SplitItem(stored);
+      AppendRepeatedLine(line, items[k].line, items[items[k].first - 1].line,
+                         item.tag, item.description);
+      k = NextRepeated(items, k + 1);
+    }
+    PutLine(line, put);
+  }
+}
+
+void WriteListOnlyLines(const std::vector<ItemFacts>& items,
+                        ReportCounts& counts, ReportPut put) {
+  std::string line;
+  for (size_t k = 0; k < items.size(); ++k) {
+    if (items[k].first != k + 1 || items[k].carried) continue;
+    const Str255 stored = ListGet(static_cast<uint16_t>(k + 1));
+    const ItemParts item = SplitItem(stored);
+    AppendListOnlyLine(line, item.tag, item.description);
+    PutLine(line, put);
+    ++counts.list_only;
+  }
 }

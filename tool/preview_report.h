@@ -4,7 +4,8 @@
 // effect, the line controls too (BEL as •, BS as ◘, LF as ◙, CR as ♪), so
 // that each line stays one line and nothing reaches a terminal as a control
 // sequence.
-// Lines end in LF.
+// Lines end as the system's text files do (kOutLineEnd: CR LF on Windows,
+// LF elsewhere).
 //
 //   changed TAG: OLD -> NEW             one line per index entry, in index
 //   same TAG: DESC                      order (NEW as it would be stored)
@@ -23,6 +24,10 @@
 #include <cstdint>
 #include <string>
 #include <string_view>
+#include <vector>
+
+#include "text/short_string.h"
+#include "tool/preview_invalid_lines.h"
 
 enum class EntryStatus { kChanged, kSame, kAbsent };
 
@@ -30,7 +35,41 @@ struct ReportCounts {
   uint64_t changed = 0, same = 0, absent = 0, list_only = 0, invalid = 0;
 };
 
-// Each adds its line, LF included, to the end of `out`.
+// What the preview found for an index entry.
+struct EntryResult {
+  EntryStatus status;
+  ShortString<20> tag;
+  ShortString<50> old_description;
+  ShortString<50> new_description;  // as it would be stored
+};
+
+// What the preview knows of each list item, by position from 1: its line,
+// the position of the first item of its key (its own when it is the first),
+// and whether an index entry finds it.
+struct ItemFacts {
+  uint64_t line;
+  uint16_t first;
+  bool carried;
+};
+
+// The report's three parts, each line handed to `put` (OutWrite in the
+// preview) as it is made; each looks at the break after every line.
+using ReportPut = void (*)(std::string_view line);
+// The entries, in index order, as lines or (tsv) as --tsv lines; adds them
+// to `counts`.
+void WriteEntryLines(const std::vector<EntryResult>& entries, bool tsv,
+                     ReportCounts& counts, ReportPut put);
+// The lines that are skipped or lose, in line order: the invalid lines
+// (those kept, then the one line for the rest) and the items that repeat an
+// earlier item's key, two runs that are each in line order already. Items
+// are read from the description list (`items[k]` is item k + 1).
+void WriteSkippedLines(const std::vector<ItemFacts>& items,
+                       const InvalidLines& invalid, ReportPut put);
+// The first item of each key that no entry finds; adds them to `counts`.
+void WriteListOnlyLines(const std::vector<ItemFacts>& items,
+                        ReportCounts& counts, ReportPut put);
+
+// Each adds its line, its line end included, to the end of `out`.
 void AppendEntryLine(std::string& out, EntryStatus status, std::string_view tag,
                      std::string_view old_description,
                      std::string_view new_description);

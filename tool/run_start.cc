@@ -36,11 +36,17 @@ std::string InHome(std::string_view name) {
   return std::string(HomeDir.view()) + std::string(name);
 }
 
-void OpenAreaFile(BlockFile& file, const char* name, const RunFiles& files) {
+// The records' file is the tool's alone while it writes it, so the index
+// is opened as before and AREAFILE.KV held against other programs.
+void OpenAreaFile(BlockFile& file, const char* name, const RunFiles& files,
+                  bool held) {
   const std::string path = InHome(name);
-  int err = files.access == AreaFileAccess::kUpdate
-                ? BlockOpen(file, path, name)
-                : BlockOpenReadOnly(file, path, name);
+  int err = files.access != AreaFileAccess::kUpdate
+                ? BlockOpenReadOnly(file, path, name)
+            : held ? BlockOpenAlone(file, path, name)
+                   : BlockOpen(file, path, name);
+  if (err == kBlockInUse)
+    EndWith(std::string(name) + " is open in another program");
   if (err != 0)
     EndWithName("Cannot open ", InHome(name));
 }
@@ -72,8 +78,8 @@ void FindHomeDir() {
 }
 
 void OpenRunFiles(const RunFiles& files) {
-  OpenAreaFile(AreaIndexFile, kIndexName, files);
-  OpenAreaFile(AreaRecordFile, kRecordName, files);
+  OpenAreaFile(AreaIndexFile, kIndexName, files, false);
+  OpenAreaFile(AreaRecordFile, kRecordName, files, true);
   OpenListFile(files);
   if (MaxAvail() < static_cast<int32_t>(kIndexTableSize))
     EndWith("Not enough memory left for area index");

@@ -60,16 +60,18 @@ std::string ConsoleOfRun(const Home& home, const Shown& s) {
 }
 
 std::string Report(const Shown& s) {
-  return "changed DOS.FILES: " + s.old_text + " -> " + s.new_text + "\n" +
-         "absent " + s.tag + "\n" +
-         "invalid line 2: " + s.bad + "\n" +
-         "list-only " + s.lower_tag + ": New text\n" +
-         "summary: 1 changed, 0 same, 1 absent, 1 list-only, 1 invalid lines\n";
+  const std::string end = ReportLineEnd();
+  return "changed DOS.FILES: " + s.old_text + " -> " + s.new_text + end +
+         "absent " + s.tag + end +
+         "invalid line 2: " + s.bad + end +
+         "list-only " + s.lower_tag + ": New text" + end +
+         "summary: 1 changed, 0 same, 1 absent, 1 list-only, 1 invalid lines" +
+         end;
 }
 
 std::string TsvReport(const Shown& s) {
-  return "changed\tDOS.FILES\t" + s.old_text + "\t" + s.new_text + "\n" +
-         "absent\t" + s.tag + "\tOld\t\n";
+  return "changed\tDOS.FILES\t" + s.old_text + "\t" + s.new_text +
+         ReportLineEnd() + "absent\t" + s.tag + "\tOld\t" + ReportLineEnd();
 }
 
 const std::string kUnknownMessageEnd =

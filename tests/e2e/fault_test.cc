@@ -10,6 +10,7 @@
 #include <sys/mount.h>
 #include <sys/resource.h>
 #include <sys/statvfs.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -33,24 +34,52 @@ std::string Report(int code, const std::string& location) {
 }
 
 // A tmpfs of `pages` pages mounted over `dir` for as long as the value
-// lives. Mounting needs root and a system that lets it mount: `why_not`
-// says what stopped it when `mounted` is false.
+// lives, and not a moment longer if the test is killed: a process of its
+// own waits for this one to end and unmounts it then. (A mount namespace
+// of the test's own would hide it from Wine's server, which opens the
+// Windows build's files.) Mounting needs root and a system that lets it
+// mount: `why_not` says what stopped it when `mounted` is false.
 struct SmallTmpfs {
   SmallTmpfs(const std::string& dir, size_t pages) : path(dir) {
     if (geteuid() != 0) {
       why_not = "mounting a tmpfs needs root";
       return;
     }
+    int alive[2];
+    if (pipe2(alive, O_CLOEXEC) != 0) {
+      why_not = std::string("pipe: ") + strerror(errno);
+      return;
+    }
     const std::string size = "size=" + std::to_string(pages * PageSize());
     if (mount("tmpfs", path.c_str(), "tmpfs", MS_NOSUID | MS_NODEV,
               size.c_str()) != 0) {
       why_not = std::string("cannot mount a tmpfs here: ") + strerror(errno);
+      close(alive[0]);
+      close(alive[1]);
       return;
     }
     mounted = true;
+    // It reads until every holder of the pipe's write end is gone (this
+    // process, and its forks that have not executed a program), in a
+    // session of its own so that a kill of the test's group spares it.
+    unmounter = fork();
+    if (unmounter == 0) {
+      close(alive[1]);
+      setsid();
+      char c;
+      while (read(alive[0], &c, 1) < 0 && errno == EINTR) {
+      }
+      umount2(path.c_str(), MNT_DETACH);
+      _exit(0);
+    }
+    close(alive[0]);
+    alive_fd = alive[1];
   }
   ~SmallTmpfs() {
-    if (mounted) umount2(path.c_str(), MNT_DETACH);
+    if (!mounted) return;
+    umount2(path.c_str(), MNT_DETACH);
+    close(alive_fd);
+    if (unmounter > 0) waitpid(unmounter, nullptr, 0);
   }
   SmallTmpfs(const SmallTmpfs&) = delete;
   SmallTmpfs& operator=(const SmallTmpfs&) = delete;
@@ -84,6 +113,8 @@ struct SmallTmpfs {
   std::string path;
   bool mounted = false;
   std::string why_not;
+  pid_t unmounter = -1;
+  int alive_fd = -1;
 };
 
 // A full disk where users meet it: a sparse AREAFILE.KV, all holes, on a
@@ -221,64 +252,34 @@ TEST(Fault, FileSizeLimitEndsTheRunBeforeTheRecordItWouldTear) {
   }
 }
 
-// Another program makes AREAFILE.KV shorter, into the record that the run
-// has just read, while the run shows the record's new description: the
-// record is not written (it would land past the new end, leaving a hole),
-// the run ends with error 101, and the file keeps the length the other
-// program gave it.
-//
-// The run is stopped in that console write by a full standard error: a
-// pipe of one page, unread, and invalid list lines that make the console
-// text before the write end just short of the page's end.
-TEST(Fault, RecordFileMadeShorterMeanwhileIsNeverWrittenPastItsEnd) {
-  const size_t page = OnePagePipeSize();
-  const std::string found = " -> Cut short meanwhile";
+// A record that finds room for its first part only: it lies across two
+// pages of a full tmpfs, the first stored, the second a hole that a write
+// must first get a page for. The write stores the first part and then
+// meets the full disk; the part stored is put back to the record's old
+// bytes, so the record is never left torn, and the run ends with error 101.
+TEST(Fault, RecordStoredInPartIsPutBack) {
   Home home;
-  BuildHome(home,
-            {{"FIRST", "old 1"}, {"SKIPPED", "old 2"}, {"CUT", "old 3"},
-             {"BEYOND", "old 4"}},
-            "");
-  const std::string before_padding =
-      PlainBanner(HomeDirShown(home)) + ReadingLine() + UpdatingLine() +
-      ProgressFound("FIRST", "New first") + ProgressNotFound("SKIPPED") + "CUT";
-  // The write of `found` must be the first that does not fit.
-  const size_t target = page - found.size() / 2;
-  ASSERT_GE(target, before_padding.size() + 20);
-  size_t need = target - before_padding.size();
-  std::string list, invalid_lines;
-  while (need > 0) {  // each line shows as CR, "! Invalid line: ", it, CR LF
-    size_t shown = std::min<size_t>(need, 19 + 200);
-    if (need - shown > 0 && need - shown < 20) shown = need - 20;
-    const std::string word(shown - 19, 'x');
-    list += word + "\r\n";
-    invalid_lines += "\r! Invalid line: " + word + "\r\n";
-    need -= shown;
-  }
-  list += ListLine("FIRST", "New first") + ListLine("CUT", found.substr(4)) +
-          ListLine("BEYOND", "Never written");
-  WriteFileBytes(home.list(), list);
-  const std::string console = PlainBanner(HomeDirShown(home)) + ReadingLine() +
-                              invalid_lines + UpdatingLine() +
-                              ProgressFound("FIRST", "New first") +
-                              ProgressNotFound("SKIPPED") + "CUT";
-  ASSERT_EQ(console.size(), target);
+  SmallTmpfs fs(home.dir.path, 64);
+  if (!fs.mounted) GTEST_SKIP() << fs.why_not;
+  const size_t page = SmallTmpfs::PageSize();
+  const size_t first_part = 300;
+  home.index = IndexEntryBytes("SPLIT", static_cast<int32_t>(page - first_part));
+  WriteFileBytes(home.kvx(), home.index);
+  WriteFileBytes(home.list(), ListLine("SPLIT", "New description"));
+  const std::string old =
+      PatternRecordBytes("Old description", 1).substr(0, first_part) +
+      std::string(724 - first_part, '\0');
+  std::string kv = std::string(page - first_part, '\0') + old;
+  WriteFileBytes(home.kv(), kv.substr(0, page));
+  ASSERT_EQ(truncate(home.kv().c_str(), static_cast<off_t>(2 * page)), 0);
+  kv.resize(2 * page, '\0');
+  ASSERT_TRUE(fs.FillLeaving(0));
 
-  const off_t cut = 2 * 724 + 300;  // into CUT's record
-  bool cut_made = false;
-  RunOptions o = OptionsFor(home);
-  o.time_limit_seconds = 60;
-  RunResult r = RunToolActingInWrite(o, found.size(), [&](pid_t) {
-    cut_made = truncate(home.kv().c_str(), cut) == 0;
-  });
-  ASSERT_TRUE(cut_made) << "the run never waited in the write of " << found;
+  RunResult r = RunTool(OptionsFor(home));
   EXPECT_EQ(r.status, 101);
   EXPECT_EQ(r.out, "Error 101 at write AREAFILE.KV.\r\n");
-  EXPECT_EQ(r.err, console + found);
   EXPECT_EQ(ReadFileBytes(home.kvx()), home.index);
-  EXPECT_EQ(ReadFileBytes(home.kv()),
-            (WithDescription(OldRecord(home, 0), "New first") +
-             home.records.substr(724))
-                .substr(0, static_cast<size_t>(cut)));
+  EXPECT_TRUE(ReadFileBytes(home.kv()) == kv);
 }
 
 // An entry in the middle of the index whose record cannot be reached ends the

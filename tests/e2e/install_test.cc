@@ -16,7 +16,7 @@ TEST(Install, PutsTheToolAndItsPageUnderThePrefix) {
   TempDir prefix;
   RunOptions o;
   o.binary = DO_ZOZE_CMAKE;
-  o.args = {"--install", DO_ZOZE_BUILD_DIR, "--prefix", prefix.path};
+  o.args = {"--install", TheToolUnderTest().build_dir, "--prefix", prefix.path};
   RunResult r = RunTool(o);
   ASSERT_EQ(r.status, 0) << r.out << r.err;
 

@@ -26,6 +26,20 @@ RunResult RunPreview(const Home& home, std::vector<std::string> args = {}) {
   return RunTool(o);
 }
 
+// The report as written with LF line ends, in the line end of the
+// program's system: CR LF from a Windows program, as Windows text files end
+// their lines.
+std::string Report(const std::string& lf_text) {
+  std::string out;
+  for (char c : lf_text) {
+    if (c == '\n')
+      out += ReportLineEnd();
+    else
+      out += c;
+  }
+  return out;
+}
+
 const std::string kFiftyFive =
     "Fifty-five characters here, five more than records hold";
 
@@ -65,7 +79,7 @@ TEST(Preview, ReportShowsEntriesSkippedLinesListOnlyAreasAndCounts) {
   RunResult r = RunPreview(home);
   EXPECT_EQ(r.status, 0);
   EXPECT_EQ(r.err, "");  // no banner, no progress
-  EXPECT_EQ(r.out,
+  EXPECT_EQ(r.out, Report(
             "changed CHANGED: Old text -> New text\n"
             "same same.case: Kept as it is\n"
             "absent ABSENT\n"
@@ -82,7 +96,7 @@ TEST(Preview, ReportShowsEntriesSkippedLinesListOnlyAreasAndCounts) {
             "list-only NEW.AREA: Not carried by the manager\n"
             "list-only other.new: Also not carried\n"
             "summary: 3 changed, 4 same, 1 absent, 2 list-only, "
-            "2 invalid lines\n");
+            "2 invalid lines\n"));
 }
 
 TEST(Preview, TsvHasTheEntriesAloneWithEscapes) {
@@ -91,7 +105,7 @@ TEST(Preview, TsvHasTheEntriesAloneWithEscapes) {
   RunResult r = RunPreview(home, {"--tsv"});
   EXPECT_EQ(r.status, 0);
   EXPECT_EQ(r.err, "");
-  EXPECT_EQ(r.out,
+  EXPECT_EQ(r.out, Report(
             "changed\tCHANGED\tOld text\tNew text\n"
             "same\tsame.case\tKept as it is\tKept as it is\n"
             "absent\tABSENT\tNot in the list\t\n"
@@ -101,7 +115,7 @@ TEST(Preview, TsvHasTheEntriesAloneWithEscapes) {
             "tab\\there back\\\\slash\n"
             "changed\tSHORTER\tA long old description\tA long\n"
             "same\tREPEAT\tFirst one\tFirst one\n"
-            "same\tchanged\tNew text\tNew text\n");
+            "same\tchanged\tNew text\tNew text\n"));
 }
 
 // A record shared by two entries: the later one reads it as the earlier
@@ -115,11 +129,11 @@ TEST(Preview, SharedRecordIsJudgedAsTheEarlierRewriteLeavesIt) {
   WriteFileBytes(home.kvx(), home.index);
   RunResult r = RunPreview(home, {"--tsv"});
   EXPECT_EQ(r.status, 0);
-  EXPECT_EQ(r.out,
+  EXPECT_EQ(r.out, Report(
             "changed\tONE\tOld one\tNew one\n"
             "same\tTWO\tTwo as is\tTwo as is\n"
             "changed\tTHREE\tTwo as is\tThree new\n"
-            "same\tFOUR\tThree new\tThree new\n");
+            "same\tFOUR\tThree new\tThree new\n"));
 
   RunResult run = RunTool(OptionsFor(home));
   EXPECT_EQ(run.status, 0);
@@ -243,9 +257,11 @@ TEST(Preview, ReadOnlyAreaFilesAreFine) {
   RunResult r = RunPreview(home, {"--tsv"});
   EXPECT_EQ(r.status, 0);
   EXPECT_EQ(r.err, "");
-  EXPECT_EQ(r.out, "changed\tAREA\tOld\tNew text\n");
+  EXPECT_EQ(r.out, Report("changed\tAREA\tOld\tNew text\n"));
 }
 
+// One case for each exit status; how the options are read is the unit
+// table's (preview_options_test.cc), what the program prints is here.
 TEST(Preview, Options) {
   const std::string hint = "; do_zoze_preview --help shows the usage\r\n";
   struct Case {
@@ -261,55 +277,21 @@ TEST(Preview, Options) {
                    0u);
          EXPECT_NE(r.out.find(" 865, 866 and\n                 1125;"),
                    std::string::npos);
-         EXPECT_EQ(r.out.find("/?") == std::string::npos,
+         // Windows users ask with /? too.
+         EXPECT_EQ(r.out.find("\n  /?             show this help\n") ==
+                       std::string::npos,
                    !SlashQuestionShowsHelp());
          EXPECT_EQ(r.err, "");
-       }},
-      {"--help, before an unknown option", {"--help", "-x"}, 0,
-       [](const RunResult& r) {
-         EXPECT_EQ(r.out.rfind("Usage: ", 0), 0u);
-         EXPECT_EQ(r.err, "");
-       }},
-      // Windows users ask with /?; elsewhere it is a list's name.
-      {"/?", {"/?"}, SlashQuestionShowsHelp() ? 0 : 1,
-       [](const RunResult& r) {
-         if (SlashQuestionShowsHelp()) {
-           EXPECT_EQ(r.out.rfind("Usage: ", 0), 0u);
-           EXPECT_NE(r.out.find("\n  /?             show this help\n"),
-                     std::string::npos);
-           EXPECT_EQ(r.err, "");
-         } else {
-           EXPECT_EQ(r.out, "");
-           EXPECT_EQ(r.err, "Cannot find /? file\r\n");
-         }
-       }},
-      {"/? after --, a name everywhere", {"--", "/?"}, 1,
-       [](const RunResult& r) {
-         EXPECT_EQ(r.out, "");
-         EXPECT_EQ(r.err, "Cannot find /? file\r\n");
        }},
       {"--version", {"--version"}, 0,
        [](const RunResult& r) {
          EXPECT_EQ(r.out, "do_zoze_preview " DO_ZOZE_VERSION "\n");
          EXPECT_EQ(r.err, "");
        }},
-      {"unknown short option", {"-x"}, 2,
-       [&](const RunResult& r) {
+      {"/? after --, a name everywhere", {"--", "/?"}, 1,
+       [](const RunResult& r) {
          EXPECT_EQ(r.out, "");
-         EXPECT_EQ(r.err, "do_zoze_preview: unknown option '-x'" + hint);
-       }},
-      {"unknown long option after --tsv", {"--tsv", "--all"}, 2,
-       [&](const RunResult& r) {
-         EXPECT_EQ(r.out, "");
-         EXPECT_EQ(r.err, "do_zoze_preview: unknown option '--all'" + hint);
-       }},
-      {"--codepage without a code page", {"--tsv", "--codepage"}, 2,
-       [&](const RunResult& r) {
-         EXPECT_EQ(r.out, "");
-         EXPECT_EQ(r.err,
-                   "do_zoze_preview: --codepage needs a code page: 437, 737, "
-                   "775, 850, 852, 855, 858, 860, 861, 862, 863, 865, 866 or "
-                   "1125" + hint);
+         EXPECT_EQ(r.err, "Cannot find /? file\r\n");
        }},
       {"--codepage with an unknown one", {"--codepage", "1252", "FILEBONE.NA"},
        2,
@@ -320,47 +302,9 @@ TEST(Preview, Options) {
                    "it takes 437, 737, 775, 850, 852, 855, 858, 860, 861, 862, "
                    "863, 865, 866 or 1125" + hint);
        }},
-      {"--codepage= with nothing behind it", {"--codepage="}, 2,
-       [&](const RunResult& r) {
-         EXPECT_EQ(r.out, "");
-         EXPECT_EQ(r.err.rfind("do_zoze_preview: unknown code page '' for "
-                               "--codepage: it takes 437, ",
-                               0),
-                   0u);
-       }},
-      {"--codepages is no option", {"--codepages", "866"}, 2,
-       [&](const RunResult& r) {
-         EXPECT_EQ(r.err, "do_zoze_preview: unknown option '--codepages'" + hint);
-       }},
-      {"--codepage N and --codepage=N",
-       {"--codepage", "866", "--codepage=850", "--tsv"}, 0,
-       [](const RunResult& r) {
-         EXPECT_EQ(r.out, "changed\tAREA\tOld\tFrom FILEBONE.NA\n");
-         EXPECT_EQ(r.err, "");
-       }},
-      {"an option after the list's name", {"FILEBONE.NA", "--tsv"}, 2,
-       [&](const RunResult& r) {
-         EXPECT_EQ(r.out, "");
-         EXPECT_EQ(r.err,
-                   "do_zoze_preview: unexpected '--tsv' after the list "
-                   "file's name" + hint);
-       }},
-      {"-- makes the next argument the list's name", {"--tsv", "--", "--tsv"},
-       0,
-       [](const RunResult& r) {
-         EXPECT_EQ(r.out, "changed\tAREA\tOld\tFrom the list named --tsv\n");
-         EXPECT_EQ(r.err, "");
-       }},
-      {"the list's name alone", {"FILEBONE.NA"}, 0,
-       [](const RunResult& r) {
-         EXPECT_EQ(r.out.rfind("changed AREA: Old -> From FILEBONE.NA\n", 0),
-                   0u);
-       }},
   };
   Home home;
   BuildHome(home, {{"AREA", "Old"}}, ListLine("AREA", "From FILEBONE.NA"));
-  WriteFileBytes(home.dir / "--tsv",
-                 ListLine("AREA", "From the list named --tsv"));
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     RunResult r = RunPreview(home, c.args);
@@ -368,6 +312,37 @@ TEST(Preview, Options) {
     c.check(r);
   }
   EXPECT_EQ(ReadFileBytes(home.kv()), home.records);
+}
+
+// An argument the usage hint echoes cannot break its one line or ring the
+// bell: CR, LF, BEL and BS show as '?', as in do_zoze's code-page message.
+TEST(Preview, UsageHintIsOneLineWhateverTheArgumentHolds) {
+  const std::string hint = "; do_zoze_preview --help shows the usage\r\n";
+  const std::string codes = "' for --codepage: it takes 437, 737, 775, 850, "
+                            "852, 855, 858, 860, 861, 862, 863, 865, 866 or "
+                            "1125";
+  struct Case {
+    const char* name;
+    std::vector<std::string> args;
+    std::string err;
+  } cases[] = {
+      {"--codepage N", {"--codepage", "866\nX"},
+       "unknown code page '866?X" + codes},
+      {"--codepage=N", {"--codepage=\r866\a\b"},
+       "unknown code page '?866??" + codes},
+      {"unknown option", {"-x\r\nrm -rf /"}, "unknown option '-x??rm -rf /'"},
+      {"words after the list's name", {"FILEBONE.NA", "a\nb\rc\ad\be"},
+       "unexpected 'a?b?c?d?e' after the list file's name"},
+  };
+  Home home;
+  BuildHome(home, {{"AREA", "Old"}}, ListLine("AREA", "New"));
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    RunResult r = RunPreview(home, c.args);
+    EXPECT_EQ(r.status, 2);
+    EXPECT_EQ(r.out, "");
+    EXPECT_EQ(r.err, "do_zoze_preview: " + c.err + hint);
+  }
 }
 
 // A fault ends the preview with do_zoze's number and report, and with no
@@ -416,20 +391,21 @@ TEST(Preview, InvalidLinesPastTheFirst65535AreOneLine) {
   EXPECT_EQ(r.status, 0);
   EXPECT_EQ(r.err, "");
   EXPECT_TRUE(r.out ==
-              "changed ONE: Old -> First one\n" + shown +
-                  "not shown: 2 more invalid lines, from line 65537 on\n"
-                  "repeated line 65538 (line 65536 wins): one: Second one\n"
-                  "summary: 1 changed, 0 same, 0 absent, 0 list-only, "
-                  "65537 invalid lines\n")
+              Report("changed ONE: Old -> First one\n" + shown +
+                     "not shown: 2 more invalid lines, from line 65537 on\n"
+                     "repeated line 65538 (line 65536 wins): one: Second one\n"
+                     "summary: 1 changed, 0 same, 0 absent, 0 list-only, "
+                     "65537 invalid lines\n"))
       << r.out.substr(r.out.size() > 400 ? r.out.size() - 400 : 0);
 
   // Exactly 65,535 are all shown.
   WriteFileBytes(home.list(), invalid + area);
   r = RunPreview(home);
   EXPECT_EQ(r.status, 0);
-  EXPECT_TRUE(r.out == "changed ONE: Old -> First one\n" + shown +
-                           "summary: 1 changed, 0 same, 0 absent, 0 list-only, "
-                           "65535 invalid lines\n")
+  EXPECT_TRUE(r.out ==
+              Report("changed ONE: Old -> First one\n" + shown +
+                     "summary: 1 changed, 0 same, 0 absent, 0 list-only, "
+                     "65535 invalid lines\n"))
       << r.out.substr(r.out.size() > 400 ? r.out.size() - 400 : 0);
 }
 
@@ -446,13 +422,13 @@ TEST(Preview, TagOfFiftyNineBytesIsShownWithoutTheSpaceBehindIt) {
                 ListLine(tag58, "Kept in part"));
   RunResult r = RunPreview(home);
   EXPECT_EQ(r.status, 0);
-  EXPECT_EQ(r.out,
+  EXPECT_EQ(r.out, Report(
             "absent AREA\n"
             "repeated line 2 (line 1 wins): " + tag59 + ": \n"
             "list-only " + tag59 + ": \n"
             "list-only " + tag58 + ": K\n"
             "summary: 0 changed, 0 same, 1 absent, 2 list-only, "
-            "0 invalid lines\n");
+            "0 invalid lines\n"));
 }
 
 }  // namespace

@@ -9,8 +9,12 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <filesystem>
+#include <functional>
+#include <map>
 #include <string>
+#include <vector>
 
 #include "tests/support/area_fixtures.h"
 #include "tests/support/fifo_posix.h"
@@ -99,6 +103,182 @@ TEST(WhoRunsIt, RootFollowsNoLinkOfAnotherUserToAFileNotTheirs) {
             WithDescription(home.records, "New description"));
 }
 
+// Every regular file under `dir`, by its path, with its bytes; links are
+// not followed.
+std::map<std::string, std::string> FilesUnder(const std::string& dir) {
+  std::map<std::string, std::string> files;
+  for (const fs::directory_entry& e : fs::recursive_directory_iterator(dir))
+    if (e.is_regular_file() && !e.is_symlink())
+      files[e.path().string()] = ReadFileBytes(e.path().string());
+  return files;
+}
+
+// The account's link at `link` to `target`.
+void LinkOf(uid_t owner, const std::string& target, const std::string& link) {
+  fs::create_symlink(target, link);
+  ASSERT_EQ(lchown(link.c_str(), owner, static_cast<gid_t>(-1)), 0) << link;
+}
+
+// Root, run by cron, on paths that the board's account built from links
+// and names of its own to root's files: a link for a directory of the path,
+// a link in the middle of a chain that root's own link starts, a second
+// name of root's file, /proc's links to the process's own files. Each is a
+// file that cannot be opened: both programs end with the message and
+// status 1, show nothing of root's files and write none.
+TEST(WhoRunsIt, RootJudgesEveryLinkOnTheWay) {
+  uid_t nobody = 0;
+  gid_t nogroup = 0;
+  if (const char* why = CannotActAsAnotherUser(nobody, nogroup))
+    GTEST_SKIP() << why;
+  const std::string kSecret = "Secret of root";
+  // The home the account can write, where root's own link `name` leads to
+  // `dir`/`name`, and `dir` is the account's link to root's directory.
+  const auto ThroughSwappedDirectory = [&](Home& home, const Home& root,
+                                           const std::string& name,
+                                           const std::string& dir) {
+    ASSERT_EQ(chown(home.dir.path.c_str(), nobody, nogroup), 0);
+    fs::remove(home.dir / name);
+    fs::create_symlink(dir + "/" + name, home.dir / name);
+    LinkOf(nobody, root.dir.path, home.dir / dir);
+  };
+  // The home the account can write, where `name` is a second name of
+  // root's file: root makes it here, as the account could with
+  // fs.protected_hardlinks off, so the machine's setting is left as it is.
+  const auto SecondName = [&](Home& home, const Home& root,
+                              const std::string& name) {
+    ASSERT_EQ(chown(home.dir.path.c_str(), nobody, nogroup), 0);
+    fs::remove(home.dir / name);
+    fs::create_hard_link(root.dir / name, home.dir / name);
+  };
+  struct Case {
+    const char* what;
+    // Builds the tree around the run's home and root's own, and says how
+    // the run is started and what it ends with ("%" the home shown).
+    std::function<void(Home& home, Home& root, RunOptions& o,
+                       std::string& message)>
+        build;
+  } cases[] = {
+      {"the home a link in the account's directory (ln -s ../rootmgr mgr)",
+       [&](Home& home, Home& root, RunOptions& o, std::string& message) {
+         ASSERT_EQ(chown(home.dir.path.c_str(), nobody, nogroup), 0);
+         const std::string mgr = home.dir / "mgr";
+         LinkOf(nobody, "../" + fs::path(root.dir.path).filename().string(),
+                mgr);
+         o.env["KAVOLIN"] = mgr;
+         message = "Cannot open " + mgr + "\\AREAFILE.KVX";
+       }},
+      {"a link in a directory inside the home (mgr/l -> ../../rootmgr)",
+       [&](Home& home, Home& root, RunOptions& o, std::string& message) {
+         MakeDir(home.dir / "mgr");
+         ASSERT_EQ(chown((home.dir / "mgr").c_str(), nobody, nogroup), 0);
+         LinkOf(nobody,
+                "../../" + fs::path(root.dir.path).filename().string(),
+                home.dir / "mgr/l");
+         o.args = {"mgr/l/FILEBONE.NA"};
+         message = "Cannot find MGR/L/FILEBONE.NA file";
+       }},
+      {"root's link to the list, through lists/ the account swapped in",
+       [&](Home& home, Home& root, RunOptions&, std::string& message) {
+         ThroughSwappedDirectory(home, root, "FILEBONE.NA", "lists");
+         message = "Cannot find FILEBONE.NA file";
+       }},
+      {"root's link to AREAFILE.KV, through data/ the account swapped in",
+       [&](Home& home, Home& root, RunOptions&, std::string& message) {
+         ThroughSwappedDirectory(home, root, "AREAFILE.KV", "data");
+         message = "Cannot open %AREAFILE.KV";
+       }},
+      {"a second name of root's AREAFILE.KV in the account's home",
+       [&](Home& home, Home& root, RunOptions&, std::string& message) {
+         SecondName(home, root, "AREAFILE.KV");
+         message = "Cannot open %AREAFILE.KV";
+       }},
+      {"a second name of root's list in the account's home",
+       [&](Home& home, Home& root, RunOptions&, std::string& message) {
+         SecondName(home, root, "FILEBONE.NA");
+         message = "Cannot find FILEBONE.NA file";
+       }},
+      // The index file is descriptor 3 when the list is opened.
+      {"the list a descriptor of the run's own, /proc/self/fd/3",
+       [&](Home&, Home&, RunOptions& o, std::string& message) {
+         o.args = {"/proc/self/fd/3"};
+         message = "Cannot find /PROC/SELF/FD/3 file";
+       }},
+      {"root's own link to /proc/self/fd/3 as the list",
+       [&](Home& home, Home&, RunOptions&, std::string& message) {
+         fs::remove(home.list());
+         fs::create_symlink("/proc/self/fd/3", home.list());
+         message = "Cannot find FILEBONE.NA file";
+       }},
+      {"the home through /proc/self/root",
+       [&](Home&, Home& root, RunOptions& o, std::string& message) {
+         o.env["KAVOLIN"] = "/proc/self/root" + root.dir.path;
+         message = "Cannot open /proc/self/root" + root.dir.path +
+                   "\\AREAFILE.KVX";
+       }},
+  };
+  for (const bool preview : {false, true}) {
+    for (const Case& c : cases) {
+      SCOPED_TRACE(std::string(c.what) + (preview ? ", preview" : ""));
+      Home home;
+      BuildHome(home, {{"AREA", "old"}}, ListLine("AREA", "New description"));
+      Home root;  // root's, in a directory next to the home
+      BuildHome(root, {{"AREA", "root's old"}}, ListLine("AREA", kSecret));
+      ASSERT_EQ(chmod(root.list().c_str(), 0600), 0);
+      RunOptions o = OptionsFor(home);
+      std::string message;
+      c.build(home, root, o, message);
+      if (HasFatalFailure()) return;
+      if (preview) o.binary = PreviewPath();
+      const auto home_files = FilesUnder(home.dir.path);
+      const auto root_files = FilesUnder(root.dir.path);
+
+      RunResult r = RunTool(o);
+      EXPECT_EQ(r.status, 1);
+      EXPECT_EQ(r.out, "");
+      const std::string shown = o.env["KAVOLIN"] + "\\";
+      const std::string line = WithHomeDir(message, shown) + "\r\n";
+      EXPECT_EQ(r.err, preview ? line : PlainBanner(shown) + line);
+      EXPECT_EQ(FilesUnder(home.dir.path), home_files);
+      EXPECT_EQ(FilesUnder(root.dir.path), root_files);
+    }
+  }
+}
+
+// The sysop's own chains of root's links to root's files are followed, and
+// /dev/stdin, a chain to the run's standard input, is the list.
+TEST(WhoRunsIt, RootFollowsItsOwnLinksAndStandardInput) {
+  uid_t nobody = 0;
+  gid_t nogroup = 0;
+  if (const char* why = CannotActAsAnotherUser(nobody, nogroup))
+    GTEST_SKIP() << why;
+  if (const char* why = Unsupported(Needs::kFifo)) GTEST_SKIP() << why;
+  for (const bool from_stdin : {false, true}) {
+    SCOPED_TRACE(from_stdin ? "/dev/stdin" : "FILEBONE.NA");
+    Home home;
+    const std::string list = ListLine("AREA", "New description");
+    BuildHome(home, {{"AREA", "old"}}, list);
+    ASSERT_EQ(chown(home.dir.path.c_str(), nobody, nogroup), 0);
+    MakeDir(home.dir / "lists");
+    MakeDir(home.dir / "data");
+    fs::rename(home.list(), home.dir / "lists/cur.na");
+    fs::rename(home.kv(), home.dir / "data/AREAFILE.KV");
+    fs::create_symlink("lists/cur.na", home.list());
+    fs::create_symlink("data/AREAFILE.KV", home.kv());
+    RunOptions o = OptionsFor(home);
+    if (from_stdin) {
+      o.args = {"/dev/stdin"};
+      o.stdin_bytes = list;
+    }
+    RunResult r = RunTool(o);
+    EXPECT_EQ(r.status, 0);
+    EXPECT_EQ(r.out, "");
+    EXPECT_EQ(r.err.substr(r.err.size() - SummaryLine(1).size()),
+              SummaryLine(1));
+    EXPECT_EQ(ReadFileBytes(home.dir / "data/AREAFILE.KV"),
+              WithDescription(home.records, "New description"));
+  }
+}
+
 // A set-user-ID or set-group-ID copy of either program refuses to run, in
 // one line and before it opens anything: the list is a FIFO that nobody
 // writes, on which an open would wait until the time limit, and the home
@@ -108,6 +288,7 @@ TEST(WhoRunsIt, SetUserIdAndSetGroupIdCopiesRefuseToRun) {
   gid_t nogroup = 0;
   if (const char* why = CannotActAsAnotherUser(nobody, nogroup))
     GTEST_SKIP() << why;
+  if (const char* why = Unsupported(Needs::kSetIdProgram)) GTEST_SKIP() << why;
   TempDir bin;
   struct statvfs fs_flags;
   ASSERT_EQ(statvfs(bin.path.c_str(), &fs_flags), 0);
@@ -146,6 +327,60 @@ TEST(WhoRunsIt, SetUserIdAndSetGroupIdCopiesRefuseToRun) {
     EXPECT_EQ(r.err,
               std::string(c.program) +
                   " will not run set-user-ID or set-group-ID\r\n");
+    EXPECT_EQ(ReadFileBytes(home.kvx()), home.index);
+    EXPECT_EQ(ReadFileBytes(home.kv()), home.records);
+  }
+}
+
+// A copy of either program with file capabilities, run by another user,
+// refuses to run as a set-user-ID copy does, before it opens anything: with
+// cap_dac_override it could open the root-only home, and would then wait on
+// the list, a FIFO nobody writes.
+TEST(WhoRunsIt, CopiesWithFileCapabilitiesRefuseToRun) {
+  uid_t nobody = 0;
+  gid_t nogroup = 0;
+  if (const char* why = CannotActAsAnotherUser(nobody, nogroup))
+    GTEST_SKIP() << why;
+  // An emulated program gets its interpreter's rights, not its file's
+  // capabilities, as it never sees its set-user-ID bit.
+  if (const char* why = Unsupported(Needs::kSetIdProgram)) GTEST_SKIP() << why;
+  const std::string setpriv = "/usr/bin/setpriv";
+  if (access(setpriv.c_str(), X_OK) != 0)
+    GTEST_SKIP() << "no setpriv to run a program as another user";
+  TempDir bin;
+  ASSERT_EQ(chmod(bin.path.c_str(), 0755), 0);
+  struct statvfs fs_flags;
+  ASSERT_EQ(statvfs(bin.path.c_str(), &fs_flags), 0);
+  if (fs_flags.f_flag & ST_NOSUID)
+    GTEST_SKIP() << "the temporary directory is on a nosuid file system, "
+                    "which ignores file capabilities";
+  struct Copy {
+    const char* program;
+    std::string (*path)();
+  } copies[] = {{"do_zoze", ToolPath}, {"do_zoze_preview", PreviewPath}};
+  for (const Copy& c : copies) {
+    SCOPED_TRACE(c.program);
+    const std::string copy = bin / c.program;
+    fs::copy_file(c.path(), copy, fs::copy_options::overwrite_existing);
+    const std::string setcap =
+        "setcap cap_dac_override+ep '" + copy + "' 2>/dev/null";
+    if (std::system(setcap.c_str()) != 0)
+      GTEST_SKIP() << "setcap cannot give the copy capabilities here";
+    Home home;
+    BuildHome(home, {{"AREA", "old"}}, "");
+    fs::remove(home.list());
+    MakeFifo(home.list());
+
+    RunOptions o = OptionsFor(home);
+    o.binary = setpriv;
+    o.args = {"--reuid=" + std::to_string(nobody),
+              "--regid=" + std::to_string(nogroup), "--clear-groups", copy};
+    o.time_limit_seconds = 10;
+    RunResult r = RunTool(o);
+    EXPECT_EQ(r.status, 1);
+    EXPECT_EQ(r.out, "");
+    EXPECT_EQ(r.err, std::string(c.program) +
+                         " will not run set-user-ID or set-group-ID\r\n");
     EXPECT_EQ(ReadFileBytes(home.kvx()), home.index);
     EXPECT_EQ(ReadFileBytes(home.kv()), home.records);
   }

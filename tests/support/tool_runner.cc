@@ -328,14 +328,35 @@ int Finish(const Spawned& s) {
 
 constexpr int kOnePage = 4096;  // the kernel rounds it up to its page
 
+// write(2)'s number in the calls of a process whose program is built for
+// `machine` (its ELF e_machine), or -1 for a machine not known here. The
+// kernel shows a process's calls in its program's own numbering: a program
+// under Wine's 32-bit loader makes i386 calls, and one under qemu-user is
+// qemu-user's process, which makes the host's calls for it.
+long WriteCallNumber(int machine) {
+  switch (machine) {
+    case 62:  // EM_X86_64
+      return 1;
+    case 183:  // EM_AARCH64
+      return 64;
+    case 3:   // EM_386
+    case 40:  // EM_ARM
+    case 22:  // EM_S390
+      return 4;
+  }
+  return -1;
+}
+
 // Whether a thread of process `pid` waits in a write(2) that `wanted`
 // takes (its descriptor and its size), as /proc/PID/task/TID/syscall shows
 // it: the call's number and its arguments while it waits, "running" while
-// it runs. The numbers are write's on x86-64, i386 (32-bit Wine) and
-// arm64; under an emulator the host's shows.
+// it runs.
 bool WaitsInWrite(pid_t pid,
                   const std::function<bool(int fd, size_t size)>& wanted) {
-  const std::string tasks = "/proc/" + std::to_string(pid) + "/task";
+  const std::string proc = "/proc/" + std::to_string(pid);
+  const long write_call = WriteCallNumber(ElfMachine(proc + "/exe"));
+  if (write_call < 0) return false;
+  const std::string tasks = proc + "/task";
   DIR* dir = opendir(tasks.c_str());
   if (!dir) return false;
   bool found = false;
@@ -347,7 +368,7 @@ bool WaitsInWrite(pid_t pid,
     unsigned long long fd = 0, buf = 0, count = 0;
     if (sscanf(state.c_str(), "%ld 0x%llx 0x%llx 0x%llx", &number, &fd, &buf,
                &count) == 4 &&
-        (number == __NR_write || number == 1 || number == 4 || number == 64) &&
+        number == write_call &&
         wanted(static_cast<int>(fd), static_cast<size_t>(count)))
       found = true;
   }
@@ -365,8 +386,17 @@ bool HasEnded(pid_t pid) {
 
 }  // namespace
 
-std::string ToolPath() { return DO_ZOZE_BINARY; }
-std::string PreviewPath() { return DO_ZOZE_PREVIEW_BINARY; }
+namespace {
+
+std::string ProgramUnderTest(const std::string& name) {
+  const ToolUnderTest& tool = TheToolUnderTest();
+  return tool.build_dir + "/" + name + (tool.windows ? ".exe" : "");
+}
+
+}  // namespace
+
+std::string ToolPath() { return ProgramUnderTest("do_zoze"); }
+std::string PreviewPath() { return ProgramUnderTest("do_zoze_preview"); }
 
 bool CanFailFdatasync() {
   pid_t pid = fork();

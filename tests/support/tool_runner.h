@@ -30,8 +30,8 @@ struct RunOptions {
   // run whose console output goes on for more than a pipe's buffer beyond
   // that point meets EPIPE in mid-run. RunTool only.
   size_t close_stderr_after = 0;
-  // Empty: the do_zoze under test. A Windows program (.exe) runs through
-  // the launcher of tests/support/tool_system.h.
+  // Empty: the do_zoze under test. A program of the build under test runs
+  // through its launcher (LaunchCommand, tests/support/tool_system.h).
   std::string binary;
   // Standard descriptors (0, 1, 2) the tool is started without.
   std::vector<int> closed_fds;

@@ -1,46 +1,55 @@
 #include "tests/support/tool_system.h"
 
-#include "tests/support/launcher_words.h"
+#include <fstream>
 
-// DO_ZOZE_TOOL_WINDOWS and DO_ZOZE_TOOL_LAUNCHER come from
-// tests/CMakeLists.txt: 1 and the launcher's words, separated by '|', when
-// the tool under test is the Windows build. DO_ZOZE_TOOL_EMULATED is 1 when
-// it is a Linux build for another machine, which the kernel runs under
-// qemu-user.
 namespace {
 
-constexpr bool kWindows = DO_ZOZE_TOOL_WINDOWS;
-constexpr bool kEmulated = DO_ZOZE_TOOL_EMULATED;
-
-bool EndsWith(const std::string& s, const std::string& tail) {
-  return s.size() >= tail.size() &&
-         s.compare(s.size() - tail.size(), tail.size(), tail) == 0;
+ToolUnderTest& Tool() {
+  static ToolUnderTest tool = [] {
+    ToolUnderTest t;
+#ifdef _WIN32
+    t.windows = true;
+#endif
+    return t;
+  }();
+  return tool;
 }
 
+bool Windows() { return Tool().windows; }
+
 }  // namespace
+
+void SetToolUnderTest(const ToolUnderTest& tool) { Tool() = tool; }
+
+const ToolUnderTest& TheToolUnderTest() { return Tool(); }
+
+bool ToolIsEmulated() { return !Windows() && !Tool().launcher.empty(); }
 
 int ErrorNumber(SystemError e) {
   switch (e) {
     case SystemError::kNoSuchFile:
       return 2;
     case SystemError::kNegativeSeek:
-      return kWindows ? 131 : 22;
+      return Windows() ? 131 : 22;
     case SystemError::kClosedPipe:
-      return kWindows ? 233 : 32;
+      return Windows() ? 233 : 32;
     case SystemError::kClosedHandle:
-      return kWindows ? 6 : 9;
+      return Windows() ? 6 : 9;
   }
   return -1;
 }
 
 const char* Unsupported(Needs what) {
-  if (kEmulated && what == Needs::kLimitFromTheStart)
+  if (ToolIsEmulated() && what == Needs::kSetIdProgram)
+    return "qemu-user is started in the program's place, so the kernel "
+           "never sees the copy's set-user-ID or set-group-ID bit";
+  if (ToolIsEmulated() && what == Needs::kLimitFromTheStart)
     return "qemu-user maps the tool and itself in one process, and needs "
            "some 30 MiB more to load the tool than to run it; and a limit "
            "as low as the tool's first allocation needs makes qemu-user's "
            "own allocations fail too, before or after the tool's as it "
            "happens (GSlice: failed to allocate)";
-  if (!kWindows) {
+  if (!Windows()) {
     if (what == Needs::kWindowsConsole)
       return "the Windows console is shown only by the Windows build";
     return nullptr;
@@ -59,8 +68,13 @@ const char* Unsupported(Needs what) {
     case Needs::kFileSizeLimit:
       return "Windows has no file-size limit of the POSIX kind";
     case Needs::kPosixOwners:
+    case Needs::kSetIdProgram:
       return "the Windows build has no rules for root's links and "
              "set-user-ID programs";
+    case Needs::kLeaseAgainstTheTest:
+      return "the Windows build keeps AREAFILE.KV to itself by its share "
+             "mode, which Wine holds against Windows programs only, not "
+             "against the test's Linux calls";
     case Needs::kWaitSeenInWrite:
       return "Wine waits for a full pipe or terminal in its server, not in "
              "write(2), so where the run waits cannot be seen (the unit "
@@ -69,35 +83,44 @@ const char* Unsupported(Needs what) {
   return "unknown need";
 }
 
-const char* WhyTheProgramsMayNotStart() {
-  if (!kEmulated) return nullptr;
-  return "the kernel does not run the target's programs here: registering "
-         "qemu-user for them with binfmt_misc takes root (run ctest as "
-         "root, or install qemu-user-binfmt and the target's C and C++ "
-         "libraries)";
-}
-
 int FailedSyncNumber(int err) {
   // Linux's numbers, written out: this file is built for Windows too.
   constexpr int kEio = 5, kEnospc = 28, kEdquot = 122;
   if (err == kEnospc) return 101;
-  if (!kWindows) return err == kEdquot ? 101 : err;
+  if (!Windows()) return err == kEdquot ? 101 : err;
   if (err == kEdquot) return 31;  // ERROR_GEN_FAILURE
   if (err == kEio) return 21;     // ERROR_NOT_READY
   return -1;
 }
 
-bool EnvironmentNamesIgnoreCase() { return kWindows; }
+bool EnvironmentNamesIgnoreCase() { return Windows(); }
 
-bool MachineCodePageFollowsLocale() { return kWindows; }
+bool MachineCodePageFollowsLocale() { return Windows(); }
 
-bool SlashQuestionShowsHelp() { return kWindows; }
+bool SlashQuestionShowsHelp() { return Windows(); }
+
+int ElfMachine(const std::string& path) {
+  std::ifstream file(path, std::ios::binary);
+  unsigned char h[20] = {};
+  if (!file.read(reinterpret_cast<char*>(h), sizeof h) || h[0] != 0x7f ||
+      h[1] != 'E' || h[2] != 'L' || h[3] != 'F')
+    return 0;
+  // e_machine, in the order the header's EI_DATA names: 2 is big-endian.
+  return h[5] == 2 ? h[18] << 8 | h[19] : h[19] << 8 | h[18];
+}
+
+const char* ReportLineEnd() { return Windows() ? "\r\n" : "\n"; }
 
 std::vector<std::string> LaunchCommand(const std::string& binary,
                                        const std::string& locale) {
+  static const int kHostMachine = ElfMachine("/proc/self/exe");
+  const int machine = ElfMachine(binary);
+  const bool windows_program =
+      binary.size() > 4 && binary.compare(binary.size() - 4, 4, ".exe") == 0;
   std::vector<std::string> command;
-  if (EndsWith(binary, ".exe")) command = LauncherWords(DO_ZOZE_TOOL_LAUNCHER);
-  // The launcher sets the locale with env(1) words such as LC_ALL=C.UTF-8.
+  if (machine != 0 ? machine != kHostMachine : windows_program)
+    command = Tool().launcher;
+  // Wine's launcher sets the locale with env(1) words such as LC_ALL=C.UTF-8.
   if (!locale.empty())
     for (std::string& word : command)
       if (word.rfind("LC_ALL=", 0) == 0) word = "LC_ALL=" + locale;
@@ -107,13 +130,13 @@ std::vector<std::string> LaunchCommand(const std::string& binary,
 
 std::string InstalledProgram(const std::string& prefix,
                              const std::string& name) {
-  return kWindows ? prefix + "/" + name + ".exe" : prefix + "/bin/" + name;
+  return Windows() ? prefix + "/" + name + ".exe" : prefix + "/bin/" + name;
 }
 
 std::string InstalledManualPage(const std::string& prefix,
                                 const std::string& name) {
-  return kWindows ? prefix + "/" + name + ".txt"
+  return Windows() ? prefix + "/" + name + ".txt"
                   : prefix + "/share/man/man1/" + name + ".1.gz";
 }
 
-bool ManualPagesInstalledAsSource() { return !kWindows; }
+bool ManualPagesInstalledAsSource() { return !Windows(); }

@@ -1,16 +1,35 @@
 // The system the tool under test was built for, and everything the tests
 // must expect differently because of it.
 //
-// The end-to-end tests are Linux programs. They run the Linux build of the
-// tool; built from the Windows build, do_zoze.exe under Wine; built from a
-// Linux build for another machine, its do_zoze, which the kernel runs under
-// qemu-user. The unit tests run where they were built. The differences a test sees are all
+// The end-to-end tests are one Linux program, built natively, that runs the
+// programs of any build: its own, the Windows build's under Wine, or a
+// Linux build's for another machine under qemu-user. Its command line says
+// which (tests/e2e/main.cc). The unit tests run where they were built, and
+// see the system they were built for. The differences a test sees are all
 // here, so that the tests themselves state one behaviour.
 #ifndef DO_ZOZE_TESTS_SUPPORT_TOOL_SYSTEM_H_
 #define DO_ZOZE_TESTS_SUPPORT_TOOL_SYSTEM_H_
 
 #include <string>
 #include <vector>
+
+// The programs under test and how they are started.
+struct ToolUnderTest {
+  std::string build_dir;  // the build tree that holds do_zoze and the preview
+  bool windows = false;   // they are Windows programs (.exe)
+  // The words that start a program of that build ahead of its own: Wine
+  // with its environment, or qemu-user with its options. None: the
+  // programs run here as they are.
+  std::vector<std::string> launcher;
+};
+// Set once, before any test runs; until then the programs are this
+// build's own, for the system it was built for.
+void SetToolUnderTest(const ToolUnderTest& tool);
+const ToolUnderTest& TheToolUnderTest();
+
+// Whether the programs under test are Linux programs for another machine,
+// which qemu-user runs here: the kernel then sees qemu-user's process.
+bool ToolIsEmulated();
 
 // Failures whose number is the system's own.
 enum class SystemError {
@@ -30,17 +49,15 @@ enum class Needs {
   kWindowsConsole,     // a Windows console on a terminal, as Wine shows it
   kFileSizeLimit,      // a file-size limit the tool sees (ulimit -f)
   kPosixOwners,        // rules for root and set-user-ID on file owners
+  kSetIdProgram,       // a set-user-ID copy that the kernel starts as such
+  // AREAFILE.KV kept the tool's alone against the test's own processes:
+  // Linux's lease, and the check that the name still leads to the file
+  kLeaseAgainstTheTest,
   kWaitSeenInWrite,    // a write that waits shows as the tool's write(2)
 };
 // Why the tool under test cannot be tested for `what`, or nullptr when it
 // can. A test that gets a reason skips with it.
 const char* Unsupported(Needs what);
-
-// Why the programs under test may be unable to start here, or nullptr
-// where only a fault would stop them: an emulated build's start only where
-// the kernel runs them under qemu-user, through a binfmt_misc entry that
-// the tests register when they run as root.
-const char* WhyTheProgramsMayNotStart();
 
 // The number a run reports when the flush of AREAFILE.KV fails with the
 // Linux errno `err`, which the tests make fdatasync and fsync return: a full
@@ -54,9 +71,19 @@ bool EnvironmentNamesIgnoreCase();
 // Whether the preview takes "/?" for --help, as Windows programs do.
 bool SlashQuestionShowsHelp();
 
-// The command line that runs `binary`: a Windows program (.exe) through the
-// launcher the build gave (Wine), anything else as it is. A `locale` that
-// is not empty replaces the launcher's LC_ALL setting, if it has one.
+// The line end of the preview's report: CR LF from a Windows program, as
+// Windows text files end their lines; LF elsewhere.
+const char* ReportLineEnd();
+
+// The machine a program file is built for (its ELF header's e_machine),
+// or 0 for a file that is no ELF program: a Windows program, a script.
+int ElfMachine(const std::string& path);
+
+// The command line that runs `binary`: a Linux program for another machine
+// or a Windows program (.exe) through the launcher of the programs under
+// test, anything else (this machine's programs and scripts) as it is. A
+// `locale` that is not empty replaces the launcher's LC_ALL setting, if it
+// has one.
 std::vector<std::string> LaunchCommand(const std::string& binary,
                                        const std::string& locale = "");
 

@@ -33,7 +33,7 @@ TEST(BlockOpen, OpensAnExistingFileForReadingAndWriting) {
   char buf[4];
   BlockReadAt(f, 6, buf, 4);
   EXPECT_EQ(std::string(buf, 4), "6789");
-  BlockWriteRecordAt(f, 2, "ab", 2);
+  BlockWriteRecordAt(f, 2, "ab", "23", 2);
   EXPECT_EQ(BlockReadUpTo(f, 0, buf, 4), 4u);
   EXPECT_EQ(std::string(buf, 4), "01ab");
   EXPECT_EQ(BlockReadUpTo(f, 8, buf, 4), 2u);  // the count, short at the end
@@ -47,24 +47,24 @@ TEST(BlockOpen, OpensAnExistingFileForReadingAndWriting) {
 // A record is written only over bytes the file holds: otherwise error 101
 // with nothing written. A negative offset is a failed seek, for reads and
 // writes alike. Each case runs in a child, which the error report ends. (The
-// file-size limit, which a run reads once, is for the end-to-end tests.)
+// file-size limit, and a record put back, are for the end-to-end tests.)
 TEST(BlockWriteRecordAt, NeverExtendsTheFile) {
   TempDir dir;
   const std::string path = dir / "AREAFILE.KV";
   WriteFileBytes(path, "0123456789");
   BlockFile f;
   ASSERT_EQ(BlockOpen(f, path, "AREAFILE.KV"), 0);
-  EXPECT_EXIT(BlockWriteRecordAt(f, 8, "abc", 3), testing::ExitedWithCode(101),
-              "");
-  EXPECT_EXIT(BlockWriteRecordAt(f, 11, "abc", 3), testing::ExitedWithCode(101),
-              "");
-  EXPECT_EXIT(BlockWriteRecordAt(f, -1, "abc", 3),
+  EXPECT_EXIT(BlockWriteRecordAt(f, 8, "abc", "89", 3),
+              testing::ExitedWithCode(101), "");
+  EXPECT_EXIT(BlockWriteRecordAt(f, 11, "abc", "", 3),
+              testing::ExitedWithCode(101), "");
+  EXPECT_EXIT(BlockWriteRecordAt(f, -1, "abc", "", 3),
               testing::ExitedWithCode(EINVAL), "");
   char buf[3];
   EXPECT_EXIT(BlockReadAt(f, -1, buf, 3), testing::ExitedWithCode(EINVAL), "");
   EXPECT_EQ(ReadFileBytes(path), "0123456789");
 
-  BlockWriteRecordAt(f, 7, "abc", 3);  // up to the end exactly is fine
+  BlockWriteRecordAt(f, 7, "abc", "789", 3);  // up to the end exactly is fine
   EXPECT_EQ(ReadFileBytes(path), "0123456abc");
   BlockClose(f);
 }

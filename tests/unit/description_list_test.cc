@@ -119,4 +119,15 @@ TEST_F(DescriptionListTest, CanBeFreedAndCreatedAgain) {
   ExpectChainIntact();
 }
 
+// A debug build checks the first word a caller says an item has.
+TEST_F(DescriptionListTest, AFirstWordOtherThanTheRuleFindsStopsADebugBuild) {
+#ifdef NDEBUG
+  GTEST_SKIP() << "a build with NDEBUG does not check";
+#else
+  const ShortString<60> item("TAG text");
+  EXPECT_EQ(ListAdd(item, ItemKey{0, 3}), 1);
+  EXPECT_DEATH(ListAdd(item, ItemKey{0, 4}), "first_word");
+#endif
+}
+
 }  // namespace

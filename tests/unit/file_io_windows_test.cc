@@ -83,8 +83,9 @@ TEST(FileOpen, NamesAreUtf8) {
   FileClose(handle, "test");
 }
 
-// Open for update, the file can still be opened and written by another
-// program, and the other way round: the tool never locks the manager out.
+// Opened for update as FileOpen opens it, the file can still be opened and
+// written by another program, and the other way round: only FileOpenAlone
+// locks the manager out.
 // Reads and writes go to the offset given with each.
 TEST(FileOpen, SharedForReadingAndWriting) {
   TempDir dir;
@@ -93,7 +94,9 @@ TEST(FileOpen, SharedForReadingAndWriting) {
   ASSERT_EQ(FileOpen(mine, dir / "file", FileAccess::kUpdate), 0);
   intptr_t other = kNoFile;
   ASSERT_EQ(FileOpen(other, dir / "file", FileAccess::kUpdate), 0);
-  FileWriteAllAt(other, 2, "ab", 2, "other");
+  size_t stored = 0;
+  ASSERT_EQ(FileWriteAt(other, 2, "ab", 2, stored, "other"), 0);
+  EXPECT_EQ(stored, 2u);
   FileFlush(other, "other");
   FileClose(other, "other");
 
@@ -102,11 +105,34 @@ TEST(FileOpen, SharedForReadingAndWriting) {
   EXPECT_EQ(std::string(buf, 4), "1ab4");
   EXPECT_EQ(FileReadAt(mine, 10, buf, 4, "mine"), 0u);  // at the end
   EXPECT_EQ(FileSize(mine, "mine"), 10);
-  FileWriteAllAt(mine, 8, "xyz", 3, "mine");
+  ASSERT_EQ(FileWriteAt(mine, 8, "xyz", 3, stored, "mine"), 0);
   EXPECT_EQ(FileSize(mine, "mine"), 11);
   FileFlush(mine, "mine");
   FileClose(mine, "mine");
   EXPECT_EQ(ReadFileBytes(dir / "file"), "01ab4567xyz");
+}
+
+// Opened alone, the file keeps every other writer out and lets readers in;
+// a file another program has open for writing cannot be opened alone.
+TEST(FileOpenAlone, KeepsOtherWritersOut) {
+  TempDir dir;
+  WriteFileBytes(dir / "file", "0123456789");
+  intptr_t other = kNoFile;
+  ASSERT_EQ(FileOpen(other, dir / "file", FileAccess::kUpdate), 0);
+  intptr_t mine = kNoFile;
+  EXPECT_EQ(FileOpenAlone(mine, dir / "file", "mine"), kFileInUse);
+  EXPECT_EQ(mine, kNoFile);
+  FileClose(other, "other");
+
+  ASSERT_EQ(FileOpenAlone(mine, dir / "file", "mine"), 0);
+  EXPECT_EQ(FileOpen(other, dir / "file", FileAccess::kUpdate),
+            ERROR_SHARING_VIOLATION);
+  intptr_t reader = kNoFile;
+  ASSERT_EQ(FileOpen(reader, dir / "file", FileAccess::kInspect), 0);
+  FileClose(reader, "reader");
+  EXPECT_FALSE(FileAloneLost());
+  EXPECT_TRUE(FileAloneStillNamed());
+  FileClose(mine, "mine");
 }
 
 }  // namespace

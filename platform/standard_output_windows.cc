@@ -1,0 +1,3 @@
+#include "platform/standard_output.h"
+
+const std::string_view kOutLineEnd = "\r\n";

@@ -1,0 +1,334 @@
+// AREAFILE.KV while another program is at it: open when the run starts,
+// opened, shortened or replaced during the run, or the run's file-size
+// limit lowered meanwhile. Every such run ends before the other program can
+// meet a half-done write, with every record whole and the file never made
+// longer; the other program goes on only once the tool has ended.
+//
+// Where timing decides, the run is stopped in the console write of a found
+// description (standard error a one-page pipe nobody reads), the record
+// read and not yet written; the other action comes then.
+#include <errno.h>
+#include <fcntl.h>
+#include <gtest/gtest.h>
+#include <sys/resource.h>
+#include <sys/stat.h>
+#include <sys/syscall.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cstdio>
+#include <filesystem>
+#include <string>
+
+#include "tests/support/area_fixtures.h"
+#include "tests/support/fifo_posix.h"
+#include "tests/support/tool_runner.h"
+#include "tests/support/tool_system.h"
+
+namespace {
+
+const std::string kWriteReport = "Error 101 at write AREAFILE.KV.\r\n";
+
+// Whether the tool under test keeps AREAFILE.KV in `dir` to itself against
+// the test's own calls: the Linux build, where the kernel gives write
+// leases on files in `dir` (not on every file system; the tool then runs on
+// without one).
+bool LeasesWork(const std::string& dir) {
+  if (Unsupported(Needs::kLeaseAgainstTheTest)) return false;
+  const std::string probe = dir + "/lease.probe";
+  WriteFileBytes(probe, "x");
+  int fd = open(probe.c_str(), O_RDWR);
+  bool works = fd >= 0 && fcntl(fd, F_SETLEASE, F_WRLCK) == 0;
+  if (fd >= 0) close(fd);
+  unlink(probe.c_str());
+  return works;
+}
+
+// Whether the process `pid` still has `path` open. A process lets go of its
+// files as it ends, before its parent can see it ended, so this tells
+// whether the tool still holds the file the moment another program's call
+// on it returns.
+bool HoldsFileOpen(pid_t pid, const std::string& path) {
+  struct stat file;
+  if (stat(path.c_str(), &file) != 0) return false;
+  const std::string fds = "/proc/" + std::to_string(pid) + "/fd";
+  std::error_code ec;
+  for (const auto& e : std::filesystem::directory_iterator(fds, ec)) {
+    struct stat st;
+    if (stat(e.path().c_str(), &st) == 0 && st.st_dev == file.st_dev &&
+        st.st_ino == file.st_ino)
+      return true;
+  }
+  return false;
+}
+
+// A home whose run waits in the console write of `found`, the description
+// of CUT (the third area): FIRST rewritten, SKIPPED only read, CUT's record
+// read and not yet written, BEYOND never reached. Invalid list lines make
+// the console text before that write end just short of the pipe's page.
+struct HeldRun {
+  Home home;
+  std::string found = " -> Cut short meanwhile";
+  std::string console;  // everything written before the held write
+};
+
+void BuildHeldRun(HeldRun& h) {
+  const size_t page = OnePagePipeSize();
+  BuildHome(h.home,
+            {{"FIRST", "old 1"},
+             {"SKIPPED", "old 2"},
+             {"CUT", "old 3"},
+             {"BEYOND", "old 4"}},
+            "");
+  const std::string progress =
+      ProgressFound("FIRST", "New first") + ProgressNotFound("SKIPPED") + "CUT";
+  const std::string before_padding = PlainBanner(HomeDirShown(h.home)) +
+                                     ReadingLine() + UpdatingLine() + progress;
+  // The write of `found` must be the first that does not fit.
+  const size_t target = page - h.found.size() / 2;
+  ASSERT_GE(target, before_padding.size() + 20);
+  size_t need = target - before_padding.size();
+  std::string list, invalid_lines;
+  while (need > 0) {  // each line shows as CR, "! Invalid line: ", it, CR LF
+    size_t shown = std::min<size_t>(need, 19 + 200);
+    if (need - shown > 0 && need - shown < 20) shown = need - 20;
+    const std::string word(shown - 19, 'x');
+    list += word + "\r\n";
+    invalid_lines += "\r! Invalid line: " + word + "\r\n";
+    need -= shown;
+  }
+  list += ListLine("FIRST", "New first") + ListLine("CUT", h.found.substr(4)) +
+          ListLine("BEYOND", "Never written");
+  WriteFileBytes(h.home.list(), list);
+  h.console = PlainBanner(HomeDirShown(h.home)) + ReadingLine() +
+              invalid_lines + UpdatingLine() + progress;
+  ASSERT_EQ(h.console.size(), target);
+}
+
+// What AREAFILE.KV holds once FIRST alone is rewritten.
+std::string FirstRewritten(const Home& home) {
+  return WithDescription(OldRecord(home, 0), "New first") +
+         home.records.substr(724);
+}
+
+// A program that has AREAFILE.KV open when the run starts (the manager, an
+// editor, a backup), for reading or for writing, keeps the tool out: one
+// line, status 1, both files as they were. The preview, which only reads,
+// still runs beside it.
+TEST(AreaFileAlone, OpenInAnotherProgramWhenTheRunStarts) {
+  if (const char* why = Unsupported(Needs::kLeaseAgainstTheTest))
+    GTEST_SKIP() << why;
+  Home home;
+  if (!LeasesWork(home.dir.path))
+    GTEST_SKIP() << "no leases on this file system";
+  BuildHome(home, {{"AREA", "old"}}, ListLine("AREA", "New description"));
+  for (int flags : {O_RDONLY, O_RDWR}) {
+    SCOPED_TRACE(flags);
+    int other = open(home.kv().c_str(), flags);
+    ASSERT_GE(other, 0);
+    RunResult r = RunTool(OptionsFor(home));
+    EXPECT_EQ(r.status, 1);
+    EXPECT_EQ(r.out, "");
+    EXPECT_EQ(r.err, PlainBanner(HomeDirShown(home)) +
+                         "AREAFILE.KV is open in another program\r\n");
+    EXPECT_EQ(ReadFileBytes(home.kvx()), home.index);
+    EXPECT_EQ(ReadFileBytes(home.kv()), home.records);
+
+    RunOptions preview = OptionsFor(home);
+    preview.binary = PreviewPath();
+    EXPECT_EQ(RunTool(preview).status, 0);
+    close(other);
+  }
+  RunResult r = RunTool(OptionsFor(home));
+  EXPECT_EQ(r.status, 0);
+  EXPECT_EQ(RecordNow(home, 0),
+            WithDescription(OldRecord(home, 0), "New description"));
+}
+
+// Run by a user who neither owns AREAFILE.KV nor is root, the tool gets no
+// lease: it runs as it always has, also beside another program that has the
+// file open, guarded only by the checks before each record write.
+TEST(AreaFileAlone, WithoutALeaseTheRunGoesOn) {
+  if (geteuid() != 0) GTEST_SKIP() << "running as another user needs root";
+  if (access("/usr/bin/setpriv", X_OK) != 0) GTEST_SKIP() << "no setpriv";
+  Home home;
+  if (!LeasesWork(home.dir.path))
+    GTEST_SKIP() << "the tool keeps no lease here";
+  BuildHome(home, {{"AREA", "old"}}, ListLine("AREA", "New description"));
+  for (const std::string& name : {home.kvx(), home.kv(), home.list()})
+    ASSERT_EQ(chmod(name.c_str(), 0666), 0);
+  ASSERT_EQ(chmod(home.dir.path.c_str(), 0755), 0);
+  int other = open(home.kv().c_str(), O_RDONLY);
+  ASSERT_GE(other, 0);
+  RunOptions o = OptionsFor(home);
+  o.binary = "/usr/bin/setpriv";
+  o.args = {"--reuid=65534", "--regid=65534", "--clear-groups", ToolPath()};
+  RunResult r = RunTool(o);
+  close(other);
+  EXPECT_EQ(r.status, 0) << r.out;
+  EXPECT_EQ(r.err, ConsoleUpTo(home, ProgressFound("AREA", "New description")) +
+                       SummaryLine(1));
+  EXPECT_EQ(RecordNow(home, 0),
+            WithDescription(OldRecord(home, 0), "New description"));
+}
+
+// Another program opens AREAFILE.KV for writing, or makes it shorter (into
+// the record that the run has just read), while the run waits in a console
+// write. The other program waits; the tool writes no further record, ends
+// with error 101 at once, without waiting for its console, and only then
+// does the other program go on: the file keeps the rewrites made before,
+// and a shortened file keeps the length the other program gave it, with no
+// hole. Where the kernel gives no lease, the size check before the write
+// still keeps the record from landing past the new end.
+TEST(AreaFileAlone, OpenedOrShortenedMeanwhileWaitsForTheToolToEnd) {
+  const off_t cut = 2 * 724 + 300;  // into CUT's record
+  for (bool shorten : {true, false}) {
+    SCOPED_TRACE(shorten ? "truncate" : "open");
+    HeldRun h;
+    BuildHeldRun(h);
+    const bool leased = LeasesWork(h.home.dir.path);
+    if (!leased && !shorten) continue;  // an open then changes nothing
+    bool acted = false, tool_let_go_first = false;
+    RunOptions o = OptionsFor(h.home);
+    o.time_limit_seconds = 60;
+    RunResult r = RunToolActingInWrite(o, h.found.size(), [&](pid_t pid) {
+      if (shorten) {
+        acted = truncate(h.home.kv().c_str(), cut) == 0;
+      } else {
+        int fd = open(h.home.kv().c_str(), O_RDWR);
+        acted = fd >= 0;
+        if (fd >= 0) close(fd);
+      }
+      tool_let_go_first = !HoldsFileOpen(pid, h.home.kv());
+    });
+    ASSERT_TRUE(acted) << "the run never waited in the write of " << h.found;
+    EXPECT_EQ(r.status, 101);
+    EXPECT_EQ(r.out, kWriteReport);
+    EXPECT_EQ(ReadFileBytes(h.home.kvx()), h.home.index);
+    const std::string first = FirstRewritten(h.home);
+    EXPECT_EQ(ReadFileBytes(h.home.kv()),
+              shorten ? first.substr(0, static_cast<size_t>(cut)) : first);
+    if (leased) {
+      EXPECT_TRUE(tool_let_go_first);
+      EXPECT_EQ(r.err, h.console);  // the held write never got out
+    } else if (shorten) {
+      EXPECT_EQ(r.err, h.console + h.found);
+    }
+  }
+}
+
+// Whether the process `pid` waits in an open(2) (openat on every machine
+// the tests run on; under an emulator the host's call shows).
+bool WaitsInOpen(pid_t pid) {
+  long number = -1;
+  const std::string state =
+      ReadFileBytes("/proc/" + std::to_string(pid) + "/syscall");
+  return sscanf(state.c_str(), "%ld", &number) == 1 && number == SYS_openat;
+}
+
+// Another program shortens AREAFILE.KV while the run waits for its list, a
+// FIFO: one whose writer has gone silent, or one that has no writer yet, so
+// that the list's open waits. The wait ends there, with error 101 before
+// any record is written, and the other program goes on once the tool has
+// let go of the file.
+TEST(AreaFileAlone, ShortenedWhileTheListWaitsEndsTheWait) {
+  if (const char* why = Unsupported(Needs::kFifo)) GTEST_SKIP() << why;
+  for (bool writer : {true, false}) {
+    SCOPED_TRACE(writer ? "silent writer" : "no writer");
+    Home home;
+    if (!LeasesWork(home.dir.path))
+      GTEST_SKIP() << "the tool keeps no lease here";
+    BuildHome(home, {{"AREA", "old"}}, "");
+    ASSERT_EQ(unlink(home.list().c_str()), 0);
+    MakeFifo(home.list());
+    RunOptions o = OptionsFor(home);
+    if (writer) {
+      o.fifo_feeds[home.list()] = ListLine("AREA", "Never written");
+      o.feed_end = RunOptions::FeedEnd::kHoldOpen;
+    }
+    o.time_limit_seconds = 20;
+    bool cut = false, tool_let_go_first = false;
+    RunResult r = RunToolActingOnStart(o, [&](pid_t pid) {
+      for (int i = 0; i < 10000; ++i) {
+        if (writer ? HoldsFileOpen(pid, home.list())
+                   : HoldsFileOpen(pid, home.kv()) && WaitsInOpen(pid))
+          break;
+        usleep(1000);
+      }
+      cut = truncate(home.kv().c_str(), 100) == 0;
+      tool_let_go_first = !HoldsFileOpen(pid, home.kv());
+    });
+    ASSERT_TRUE(cut);
+    EXPECT_TRUE(tool_let_go_first);
+    EXPECT_EQ(r.status, 101);
+    EXPECT_EQ(r.out, kWriteReport);
+    EXPECT_EQ(ReadFileBytes(home.kvx()), home.index);
+    EXPECT_EQ(ReadFileBytes(home.kv()), home.records.substr(0, 100));
+  }
+}
+
+// The run's file-size limit lowered (prlimit) while the run shows CUT's new
+// description, to each offset inside CUT's record: the record is not
+// written at all, so it is never torn, and the run ends with error 101. A
+// limit at the record's end exactly lets it be written.
+TEST(AreaFileAlone, FileSizeLimitLoweredMeanwhileNeverTearsARecord) {
+  if (const char* why = Unsupported(Needs::kFileSizeLimit)) GTEST_SKIP() << why;
+  const rlim_t start = 2 * 724;  // CUT's record
+  size_t torn = 0, wrong = 0;
+  for (rlim_t at = 0; at <= 724; ++at) {
+    HeldRun h;
+    BuildHeldRun(h);
+    bool lowered = false;
+    RunOptions o = OptionsFor(h.home);
+    o.time_limit_seconds = 60;
+    RunResult r = RunToolActingInWrite(o, h.found.size(), [&](pid_t pid) {
+      struct rlimit rl = {start + at, RLIM_INFINITY};
+      lowered = prlimit(pid, RLIMIT_FSIZE, &rl, nullptr) == 0;
+    });
+    ASSERT_TRUE(lowered) << at;
+    const std::string first = FirstRewritten(h.home);
+    const std::string cut_now = RecordNow(h.home, 2);
+    if (at < 724) {
+      if (cut_now != OldRecord(h.home, 2)) ++torn;
+      if (r.status != 101 || r.out != kWriteReport ||
+          ReadFileBytes(h.home.kv()) != first)
+        ++wrong;
+    } else {
+      EXPECT_EQ(cut_now,
+                WithDescription(OldRecord(h.home, 2), h.found.substr(4)));
+      EXPECT_EQ(r.status, 101);  // BEYOND lies past the limit
+    }
+  }
+  EXPECT_EQ(torn, 0u);
+  EXPECT_EQ(wrong, 0u);
+}
+
+// Another program writes a new AREAFILE.KV and renames it over the old
+// (the usual way to save a file) while the run goes on: the run's rewrites
+// went to a file no longer under that name, so it ends with error 101 and
+// no summary line, and the new file is left as its program wrote it.
+TEST(AreaFileAlone, FileRenamedOverTheNameMeanwhileIsError101) {
+  if (const char* why = Unsupported(Needs::kLeaseAgainstTheTest))
+    GTEST_SKIP() << why;
+  HeldRun h;
+  BuildHeldRun(h);
+  const std::string saved = h.home.records;
+  bool renamed = false;
+  RunOptions o = OptionsFor(h.home);
+  o.time_limit_seconds = 60;
+  RunResult r = RunToolActingInWrite(o, h.found.size(), [&](pid_t) {
+    const std::string fresh = h.home.dir / "AREAFILE.NEW";
+    WriteFileBytes(fresh, saved);
+    renamed = rename(fresh.c_str(), h.home.kv().c_str()) == 0;
+  });
+  ASSERT_TRUE(renamed);
+  EXPECT_EQ(r.status, 101);
+  EXPECT_EQ(r.out, kWriteReport);
+  const std::string rest = h.console + h.found + "\r" + std::string(79, ' ') +
+                           "\r" + ProgressFound("BEYOND", "Never written");
+  EXPECT_EQ(r.err, rest);
+  EXPECT_EQ(r.err.find("FILEBONE areas found"), std::string::npos);
+  EXPECT_EQ(ReadFileBytes(h.home.kv()), saved);
+}
+
+}  // namespace
