@@ -96,6 +96,18 @@ bool FailFdatasync(int err) {
 
 // In the child: never returns.
 [[noreturn]] void ExecTool(const RunOptions& o) {
+  // Everything that allocates comes first: under an address-space limit
+  // this process, the test's own copy, may have no room left to allocate.
+  std::vector<std::string> args =
+      LaunchCommand(o.binary.empty() ? ToolPath() : o.binary, o.locale);
+  const std::string bin = args.front();
+  args.insert(args.end(), o.args.begin(), o.args.end());
+  std::vector<std::string> env = EnvStrings(o);
+  std::vector<char*> argv, envp;
+  for (auto& a : args) argv.push_back(a.data());
+  argv.push_back(nullptr);
+  for (auto& e : env) envp.push_back(e.data());
+  envp.push_back(nullptr);
   if (!o.cwd.empty() && chdir(o.cwd.c_str()) != 0) _exit(126);
   if (o.address_space_limit) {
     struct rlimit rl = {*o.address_space_limit, *o.address_space_limit};
@@ -108,16 +120,6 @@ bool FailFdatasync(int err) {
   signal(SIGPIPE, SIG_DFL);
   signal(SIGINT, SIG_DFL);
   for (int fd : o.closed_fds) close(fd);
-  std::vector<std::string> args =
-      LaunchCommand(o.binary.empty() ? ToolPath() : o.binary, o.locale);
-  const std::string bin = args.front();
-  args.insert(args.end(), o.args.begin(), o.args.end());
-  std::vector<std::string> env = EnvStrings(o);
-  std::vector<char*> argv, envp;
-  for (auto& a : args) argv.push_back(a.data());
-  argv.push_back(nullptr);
-  for (auto& e : env) envp.push_back(e.data());
-  envp.push_back(nullptr);
   if (o.time_limit_seconds > 0) alarm(o.time_limit_seconds);  // kept by execve
   if (o.fdatasync_errno != 0 && !FailFdatasync(o.fdatasync_errno)) _exit(125);
   execve(bin.c_str(), argv.data(), envp.data());
