@@ -1,21 +1,28 @@
 // Times the real do_zoze and do_zoze_preview binaries on generated homes
-// against two floors, small programs that do the tool's file work without
-// its console: the streaming floor, the least work of any design, and the
-// keep-every-line floor, the least of the design the tool has (see
-// streaming_floor.c and keep_every_line_floor.c).
+// against four floors, small C programs: the streaming floor, the least
+// file work of any design, and the keep-every-line floor, the least of the
+// design the tool has (streaming_floor.c, keep_every_line_floor.c), each
+// without a console and again as a contract floor, which also writes the
+// tool's very console bytes in the fewest writes and makes the tool's
+// checks (floor_console.h, floor_files.h).
 //
-//   do_zoze_bench [--reps N] [BINARY]
+//   do_zoze_bench [--reps N] [--against OTHER] [BINARY]
 //   do_zoze_bench --homes DIR
 //
 // Every program runs every case once to warm up, and then N rounds (default
 // 9) run each case by each program in turn; the median wall time and the
 // largest peak resident size are printed, with each case's median against
-// both floors' medians of the same case. BINARY stands in for do_zoze. The
-// console goes to /dev/null, so the runs do the tool's full console work in
-// plain mode. After the warm-up and again after the rounds, the area files
-// of every program's homes are checked byte for byte against the files the
-// case must leave, so a floor that does less than the tool's job, or a tool
-// that does other than its job, stops the bench.
+// every floor's median of the same case. BINARY stands in for do_zoze;
+// OTHER, another build of it, runs in the same rounds, so that two builds
+// meet the same load, and is held to the same targets. Each
+// program's console (standard error) goes to a file of its own, so the
+// runs do the tool's full console work in plain mode. After the warm-up,
+// both contract floors (and OTHER) must have left the tool's standard error
+// (its home named alike), status and AREAFILE.KV on every case; after the warm-up
+// and again after the rounds, the area files of every program's homes are
+// checked byte for byte against the files the case must leave. A floor
+// that does less than the tool's job, or a tool that does other than its
+// job, stops the bench.
 //
 // With --homes, the bench only writes one home for each case into DIR, as
 // DIR/<set or lines>, and ends: homes to count a run's instructions in
@@ -70,11 +77,11 @@ constexpr size_t kHalfCase = 5;    // 16,384 lines
 constexpr size_t kDoubleCase = 6;  // 32,768 lines
 constexpr size_t kLimitsCase = 7;  // 65,535 lines
 
-// The tool's targets: sets a to d within 1.3 times the streaming floor, and
-// the limits case, e, where the design's own cost shows, within 1.2 times
-// the keep-every-line floor.
-constexpr double kStreamingTarget = 1.3;
-constexpr double kKeepTarget = 1.2;
+// The tool's targets: sets a to d within 1.10 times the contract floor, and
+// the limits case, e, where the design's own cost shows, within 1.10 times
+// the contract floor's keep-every-line form.
+constexpr double kContractTarget = 1.10;
+constexpr double kContractKeepTarget = 1.10;
 
 // The programs timed. `writes`: it rewrites the found records, as the tool
 // does; the others must leave both area files as they were.
@@ -83,12 +90,15 @@ struct Program {
   std::string binary;
   bool writes;
 };
-constexpr size_t kTool = 0, kPreview = 1, kStreaming = 2, kKeep = 3;
+constexpr size_t kTool = 0, kPreview = 1, kStreaming = 2, kKeep = 3,
+                 kContract = 4, kContractKeep = 5;
 std::vector<Program> Programs() {
   return {{"do_zoze", DO_ZOZE_BINARY, true},
           {"do_zoze_preview", DO_ZOZE_PREVIEW_BINARY, false},
           {"streaming floor", STREAMING_FLOOR_BINARY, true},
-          {"keep-every-line floor", KEEP_EVERY_LINE_FLOOR_BINARY, true}};
+          {"keep-every-line floor", KEEP_EVERY_LINE_FLOOR_BINARY, true},
+          {"contract floor", CONTRACT_FLOOR_BINARY, true},
+          {"contract keep-every-line floor", CONTRACT_KEEP_FLOOR_BINARY, true}};
 }
 
 std::string AreaTag(int n) {
@@ -213,14 +223,15 @@ void StopRunner() {
   if (g_runner.pid > 0) waitpid(g_runner.pid, nullptr, 0);
 }
 
-// Runs `binary` in `home` with KAVOLIN set to it, the console and standard
-// output on /dev/null. With `feed_bytes`, the list is /dev/stdin, a pipe
-// that many bytes of "x" lines long.
+// Runs `binary` in `home` with KAVOLIN set to it, the console into the file
+// `console` (emptied first) and standard output on /dev/null. With
+// `feed_bytes`, the list is /dev/stdin, a pipe that many bytes of "x" lines
+// long.
 Sample RunOnce(const std::string& binary, const std::string& home,
-               unsigned long long feed_bytes = 0) {
+               const std::string& console, unsigned long long feed_bytes = 0) {
   Sample s;
-  std::fprintf(g_runner.requests, "%llu\t%s\t%s\n", feed_bytes, home.c_str(),
-               binary.c_str());
+  std::fprintf(g_runner.requests, "%llu\t%s\t%s\t%s\n", feed_bytes,
+               console.c_str(), home.c_str(), binary.c_str());
   std::fflush(g_runner.requests);
   if (std::fscanf(g_runner.answers, "%d %lf %ld", &s.status, &s.ms,
                   &s.max_rss_kib) != 3)
@@ -247,6 +258,41 @@ std::string FileBytes(const std::string& path) {
 // homes[p][k]: program p's home for case k, each program on its own
 // copy, so that none sees another's writes.
 using Homes = std::vector<std::vector<std::string>>;
+
+// Program p's console file.
+std::string ConsoleFile(const std::string& root, size_t p) {
+  return root + "/console" + std::to_string(p);
+}
+
+// A run's console with its home's name in it made HOME, so that runs in
+// different homes compare.
+std::string ConsoleOf(const std::string& file, const std::string& home) {
+  std::string text = FileBytes(file);
+  for (size_t at = text.find(home); at != std::string::npos;
+       at = text.find(home, at))
+    text.replace(at, home.size(), "HOME");
+  return text;
+}
+
+// The contract floors left the tool's console, status and AREAFILE.KV.
+bool SameAsTool(const std::vector<Program>& programs, const Homes& homes,
+                size_t k, size_t p, const Sample& floor, const Sample& tool,
+                const std::string& floor_console,
+                const std::string& tool_console) {
+  const char* differs = nullptr;
+  if (floor.status != tool.status)
+    differs = "status";
+  else if (floor_console != tool_console)
+    differs = "standard error";
+  else if (FileBytes(homes[p][k] + "/AREAFILE.KV") !=
+           FileBytes(homes[kTool][k] + "/AREAFILE.KV"))
+    differs = "AREAFILE.KV";
+  if (differs)
+    std::fprintf(stderr, "%s, case %s '%s' (%d lines): %s differs from %s's\n",
+                 programs[p].name, kCases[k].set, kCases[k].name,
+                 kCases[k].lines, differs, programs[kTool].name);
+  return !differs;
+}
 
 bool WriteHomes(const std::string& root, const std::vector<Program>& programs,
                 const std::vector<CaseFiles>& files, Homes& homes) {
@@ -294,12 +340,25 @@ bool CheckFiles(const std::vector<Program>& programs, const Homes& homes,
 // Runs every case of every program once to warm up, then `reps` rounds of
 // every case, each case by every program in turn, so that a change in the
 // machine's load falls on all cases and programs alike.
-bool Measure(const std::vector<Program>& programs, const Homes& homes,
-             const std::vector<CaseFiles>& files, int reps,
+bool Measure(const std::string& root, const std::vector<Program>& programs,
+             const Homes& homes, const std::vector<CaseFiles>& files, int reps,
              std::vector<std::vector<Result>>& results) {
-  for (size_t p = 0; p < programs.size(); ++p) {
-    for (size_t k = 0; k < kCaseCount; ++k) {
-      if (RunOnce(programs[p].binary, homes[p][k]).status != 0) {
+  for (size_t k = 0; k < kCaseCount; ++k) {
+    Sample tool;
+    std::string tool_console;
+    for (size_t p = 0; p < programs.size(); ++p) {
+      const Sample s =
+          RunOnce(programs[p].binary, homes[p][k], ConsoleFile(root, p));
+      const std::string console =
+          ConsoleOf(ConsoleFile(root, p), homes[p][k]);
+      if (p == kTool) {
+        tool = s;
+        tool_console = console;
+      }
+      if (p >= kContract &&
+          !SameAsTool(programs, homes, k, p, s, tool, console, tool_console))
+        return false;
+      if (s.status != 0) {
         std::fprintf(stderr, "%s: case %s '%s' (%d lines) failed\n",
                      programs[p].name, kCases[k].set, kCases[k].name,
                      kCases[k].lines);
@@ -315,7 +374,8 @@ bool Measure(const std::vector<Program>& programs, const Homes& homes,
   for (int i = 0; i < reps; ++i) {
     for (size_t k = 0; k < kCaseCount; ++k) {
       for (size_t p = 0; p < n; ++p) {
-        Sample s = RunOnce(programs[p].binary, homes[p][k]);
+        Sample s =
+            RunOnce(programs[p].binary, homes[p][k], ConsoleFile(root, p));
         if (s.status != 0) return false;
         ms[p][k].push_back(s.ms);
         rss[p][k] = std::max(rss[p][k], s.max_rss_kib);
@@ -332,16 +392,20 @@ bool Measure(const std::vector<Program>& programs, const Homes& homes,
 
 void PrintResults(const Program& program, const std::vector<Result>& results,
                   const std::vector<std::vector<Result>>& all) {
-  std::printf("%s\n%-3s %-11s %7s %7s %6s %10s %8s %8s %8s %9s\n",
-              program.name, "set", "case", "entries", "lines", "found",
-              "median ms", "min ms", "x stream", "x keep", "peak KiB");
+  std::printf(
+      "%s\n%-3s %-11s %7s %7s %6s %10s %8s %8s %8s %8s %8s %9s\n",
+      program.name, "set", "case", "entries", "lines", "found", "median ms",
+      "min ms", "x stream", "x keep", "x contr", "x c-keep", "peak KiB");
   for (size_t k = 0; k < kCaseCount; ++k) {
     const Case& c = kCases[k];
     const Result& r = results[k];
-    std::printf("%-3s %-11s %7d %7d %6d %10.2f %8.2f %8.2f %8.2f %9ld\n",
-                c.set, c.name, c.entries, c.lines, c.found, r.median_ms,
-                r.min_ms, r.median_ms / all[kStreaming][k].median_ms,
-                r.median_ms / all[kKeep][k].median_ms, r.max_rss_kib);
+    std::printf(
+        "%-3s %-11s %7d %7d %6d %10.2f %8.2f %8.2f %8.2f %8.2f %8.2f %9ld\n",
+        c.set, c.name, c.entries, c.lines, c.found, r.median_ms, r.min_ms,
+        r.median_ms / all[kStreaming][k].median_ms,
+        r.median_ms / all[kKeep][k].median_ms,
+        r.median_ms / all[kContract][k].median_ms,
+        r.median_ms / all[kContractKeep][k].median_ms, r.max_rss_kib);
   }
   // With the entries fixed at 2,000, a cost of entries times lines and one
   // of entries plus lines both double with the list. The cost per line
@@ -361,29 +425,28 @@ void PrintResults(const Program& program, const std::vector<Result>& results,
   std::printf("\n\n");
 }
 
-void PrintTargets(const std::vector<std::vector<Result>>& all) {
-  std::printf("do_zoze against its targets:");
+void PrintTargets(const std::vector<Program>& programs,
+                  const std::vector<std::vector<Result>>& all, size_t tool) {
+  std::printf("%s against its targets:", programs[tool].name);
   for (size_t k = 0; k < kCaseCount; ++k) {
     if (!*kCases[k].set) continue;
     const bool limits = k == kLimitsCase;
-    const double ratio =
-        all[kTool][k].median_ms / all[limits ? kKeep : kStreaming][k].median_ms;
-    const double target = limits ? kKeepTarget : kStreamingTarget;
-    std::printf(" %s %.2f x %s (%s %.1f)%s", kCases[k].set, ratio,
-                limits ? "keep" : "stream", ratio <= target ? "within" : "over",
-                target, k + 1 < kCaseCount ? "," : "");
+    const double ratio = all[tool][k].median_ms /
+                         all[limits ? kContractKeep : kContract][k].median_ms;
+    const double target = limits ? kContractKeepTarget : kContractTarget;
+    std::printf(" %s %.2f x %s (%s %.2f)%s", kCases[k].set, ratio,
+                limits ? "contract keep" : "contract",
+                ratio <= target ? "within" : "over", target,
+                k + 1 < kCaseCount ? "," : "");
   }
-  std::printf("\ndo_zoze_preview / do_zoze, median by case:");
-  for (size_t k = 0; k < kCaseCount; ++k)
-    std::printf(" %.2f", all[kPreview][k].median_ms / all[kTool][k].median_ms);
-  std::printf("\n\n");
+  std::printf("\n");
 }
 
 // The preview on 100 MB of invalid lines from a pipe, as
 // `yes x | head -c 100000000 | do_zoze_preview /dev/stdin` would give it.
 bool PreviewMemoryCase(const Program& preview, const std::string& home) {
   constexpr unsigned long long kBytes = 100000000;
-  Sample s = RunOnce(preview.binary, home, kBytes);
+  Sample s = RunOnce(preview.binary, home, "", kBytes);
   if (s.status != 0) {
     std::fprintf(stderr, "%s: 100 MB of invalid lines: status %d\n",
                  preview.name, s.status);
@@ -428,6 +491,8 @@ int main(int argc, char** argv) {
       reps = std::max(1, std::atoi(argv[++i]));
     else if (std::strcmp(argv[i], "--homes") == 0 && i + 1 < argc)
       return WriteCaseHomes(argv[++i]);
+    else if (std::strcmp(argv[i], "--against") == 0 && i + 1 < argc)
+      programs.push_back({"other do_zoze", argv[++i], true});
     else
       programs[kTool].binary = argv[i];
   }
@@ -456,11 +521,16 @@ int main(int argc, char** argv) {
   if (ok) ok = WriteHomes(root, programs, files, homes);
   if (!ok)
     std::fprintf(stderr, "cannot write the homes under %s\n", root.c_str());
-  if (ok) ok = Measure(programs, homes, files, reps, all);
+  if (ok) ok = Measure(root, programs, homes, files, reps, all);
   if (ok) {
     for (size_t p = 0; p < programs.size(); ++p)
       PrintResults(programs[p], all[p], all);
-    PrintTargets(all);
+    for (size_t p = 0; p < programs.size(); ++p)
+      if (p == kTool || p > kContractKeep) PrintTargets(programs, all, p);
+    std::printf("do_zoze_preview / do_zoze, median by case:");
+    for (size_t k = 0; k < kCaseCount; ++k)
+      std::printf(" %.2f", all[kPreview][k].median_ms / all[kTool][k].median_ms);
+    std::printf("\n\n");
     ok = PreviewMemoryCase(programs[kPreview], homes[kPreview][kEmptyCase]);
   }
   StopRunner();

@@ -2,6 +2,7 @@
 
 #include <errno.h>
 #include <fcntl.h>
+#include <signal.h>
 #include <stdio.h>
 #include <stdlib.h>
 #include <string.h>
@@ -9,21 +10,80 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include "bench/floor_console.h"
+
 void FloorFail(const char* what) {
   fprintf(stderr, "floor: %s failed (%s)\n", what, strerror(errno));
   exit(1);
 }
 
-static int OpenChecked(const char* path, int flags, int regular) {
-  int fd = open(path, flags | O_CLOEXEC | O_NOCTTY);
+/* As root, a link that another user owns may lead only to that user's
+ * file: looked at before the open, and the file opened is then the one
+ * the name leads to. 1 where the tool refuses. */
+static int RootLinkRefused(const char* path) {
+  if (geteuid() != 0) return 0;
+  struct stat link, target;
+  if (lstat(path, &link) != 0 || !S_ISLNK(link.st_mode) || link.st_uid == 0)
+    return 0;
+  return stat(path, &target) == 0 && target.st_uid != link.st_uid;
+}
+
+static int RootLinkOpenedRefused(const char* path, int fd) {
+  if (geteuid() != 0) return 0;
+  struct stat opened, link;
+  if (fstat(fd, &opened) != 0 || lstat(path, &link) != 0) return 1;
+  if (S_ISLNK(link.st_mode))
+    return link.st_uid != 0 && link.st_uid != opened.st_uid;
+  return link.st_dev != opened.st_dev || link.st_ino != opened.st_ino;
+}
+
+enum { kAnyReadable, kRegular, kWritableRegular };
+
+/* The descriptor, or -1. The contract floors open an area file without
+ * blocking (a FIFO is then refused by its kind, not waited on) and set it
+ * back to blocking, as the tool does. */
+static int OpenChecked(const struct FloorFiles* f, const char* path, int flags,
+                       int kind) {
+  const int nonblock = f->contract && kind != kAnyReadable;
+  if (f->contract && RootLinkRefused(path)) return -1;
+  int fd = open(path, flags | O_CLOEXEC | O_NOCTTY | (nonblock ? O_NONBLOCK : 0));
   if (fd < 0) return -1;
-  struct stat st;
-  if (fstat(fd, &st) != 0 || S_ISDIR(st.st_mode) ||
-      (regular && !S_ISREG(st.st_mode))) {
+  if (f->contract && RootLinkOpenedRefused(path, fd)) {
     close(fd);
     return -1;
   }
+  struct stat st;
+  if (fstat(fd, &st) != 0 || S_ISDIR(st.st_mode) ||
+      (kind != kAnyReadable && !S_ISREG(st.st_mode)) ||
+      (f->contract && kind == kWritableRegular && (st.st_mode & 0222) == 0)) {
+    close(fd);
+    return -1;
+  }
+  if (nonblock) {
+    const int fl = fcntl(fd, F_GETFL);
+    if (fl == -1 || fcntl(fd, F_SETFL, fl & ~O_NONBLOCK) != 0) {
+      close(fd);
+      return -1;
+    }
+  }
   return fd;
+}
+
+/* The tool's start-up: standard descriptors looked at, SIGPIPE and SIGXFSZ
+ * ignored (a failed write then shows as an error), no set-ID run. */
+static void ContractStart(void) {
+  for (int fd = 0; fd <= 2; ++fd) (void)fcntl(fd, F_GETFD);
+  struct sigaction ignore;
+  memset(&ignore, 0, sizeof ignore);
+  ignore.sa_handler = SIG_IGN;
+  sigemptyset(&ignore.sa_mask);
+  sigaction(SIGPIPE, &ignore, NULL);
+  sigaction(SIGXFSZ, &ignore, NULL);
+  FloorConsoleStart(1);
+  if (getuid() != geteuid() || getgid() != getegid()) {
+    errno = EPERM;
+    FloorFail("a set-ID run");
+  }
 }
 
 /* The home as the tool uses it: KAVOLIN with a separator behind it. */
@@ -38,23 +98,47 @@ static void InHome(char* out, size_t room, const char* name) {
            home[n - 1] == '/' || home[n - 1] == '\\' ? "" : "/", name);
 }
 
+/* The banner, and the home as the tool shows it: KAVOLIN with a closing
+ * backslash. */
+static void ShowBanner(void) {
+  FloorSay("\n\rDO_ZOZE v1.1 - Update area descriptions from FILEBONE.NA file."
+           "\r\nWrites the area list's descriptions into the file areas of "
+           "AREAFILE.KV.\n\r\r\n");
+  const char* home = getenv("KAVOLIN");
+  if (!home || !*home) return;
+  const size_t n = strlen(home);
+  FloorSay("Using ");
+  FloorSayFileText((const uint8_t*)home, n);
+  FloorSay(home[n - 1] == '\\' ? "\n\r\r\n" : "\\\n\r\r\n");
+}
+
 void FloorOpen(struct FloorFiles* f, int argc, char** argv) {
+  if (f->contract) {
+    ContractStart();
+    ShowBanner();
+    FloorShow();
+  }
   char path[4096];
   InHome(path, sizeof path, "AREAFILE.KVX");
-  f->index = OpenChecked(path, O_RDWR, 1);
+  f->index = OpenChecked(f, path, O_RDWR, kWritableRegular);
   if (f->index < 0) FloorFail("open AREAFILE.KVX");
   InHome(path, sizeof path, "AREAFILE.KV");
-  f->records = OpenChecked(path, O_RDWR, 1);
+  f->records = OpenChecked(f, path, O_RDWR, kWritableRegular);
   if (f->records < 0) FloorFail("open AREAFILE.KV");
   const char* list = argc > 1 ? argv[1] : "FILEBONE.NA";
-  f->list = OpenChecked(list, O_RDONLY, 0);
+  f->list = OpenChecked(f, list, O_RDONLY, kAnyReadable);
   if (f->list < 0) {
     InHome(path, sizeof path, list);
-    f->list = OpenChecked(path, O_RDONLY, 0);
+    f->list = OpenChecked(f, path, O_RDONLY, kAnyReadable);
   }
   if (f->list < 0) FloorFail("open the list");
+  if (f->contract) {
+    /* The memory left for the index, as the tool asks before it takes it. */
+    struct rlimit rl;
+    if (getrlimit(RLIMIT_AS, &rl) != 0) FloorFail("getrlimit");
+  }
 
-  memset(f->table, 0, sizeof f->table);
+  /* What the read leaves of the table is cleared behind it. */
   size_t got = 0;
   while (got < sizeof f->table) {
     ssize_t r = read(f->index, f->table + got, sizeof f->table - got);
@@ -63,9 +147,27 @@ void FloorOpen(struct FloorFiles* f, int argc, char** argv) {
     if (r == 0) break;
     got += (size_t)r;
   }
+  memset(f->table + got, 0, sizeof f->table - got);
   close(f->index);
   f->index = -1;
   f->entries = (int)(got / kFloorEntryBytes);
+  if (f->contract) {
+    if (argc > 1) {
+      FloorSay("\xE2\x96\xA0 Reading ");
+      uint8_t name[255];
+      size_t n = strlen(argv[1]);
+      if (n > sizeof name) n = sizeof name;
+      for (size_t i = 0; i < n; ++i) {
+        const uint8_t c = (uint8_t)argv[1][i];
+        name[i] = c >= 'a' && c <= 'z' ? (uint8_t)(c - ('a' - 'A')) : c;
+      }
+      FloorSayFileText(name, n);
+      FloorSay(" file\r\n");
+    } else {
+      FloorSay("\xE2\x96\xA0 Reading FILEBONE.NA file\r\n");
+    }
+    FloorShow();
+  }
 }
 
 const uint8_t* FloorEntryTag(const struct FloorFiles* f, int i, size_t* len) {
@@ -89,33 +191,62 @@ static off_t SizeLimit(void) {
   return (off_t)rl.rlim_cur;
 }
 
+/* The progress line blanked: CR, 79 spaces, CR. */
+static const char kBlankLine[] =
+    "\r                                                                      "
+    "         \r";
+
+static void ShowTag(const struct FloorFiles* f, int i) {
+  size_t len;
+  const uint8_t* tag = FloorEntryTag(f, i, &len);
+  FloorSayFileText(tag, len);
+}
+
 void FloorRecordPass(struct FloorFiles* f,
                      const struct FloorDescription* const* found) {
   uint8_t record[kFloorRecordBytes];
-  int written = 0;
-  const off_t limit = SizeLimit();
+  unsigned written = 0;
+  off_t limit = -1;
+  FloorSay("\r\xE2\x96\xA0 Updating area descriptions\r\n");
+  if (f->entries > 0) ShowTag(f, 0);
   for (int i = 0; i < f->entries; ++i) {
     const off_t at = (off_t)EntryOffset(f, i);
     if (at < 0) {
       errno = EINVAL;
       FloorFail("seek AREAFILE.KV");
     }
+    FloorShow();
     if (pread(f->records, record, sizeof record, at) != (ssize_t)sizeof record)
       FloorFail("read AREAFILE.KV");
     const struct FloorDescription* d = found[i];
-    if (!d) continue;
-    record[kFloorDescriptionAt] = (uint8_t)d->len;
-    memcpy(record + kFloorDescriptionAt + 1, d->text, d->len);
-    /* A record is written only where the file still holds it whole. */
-    const off_t size = lseek(f->records, 0, SEEK_END);
-    if (size < 0 || at + kFloorRecordBytes > size ||
-        at + kFloorRecordBytes > limit)
-      FloorFail("size check of AREAFILE.KV");
-    if (pwrite(f->records, record, sizeof record, at) != (ssize_t)sizeof record)
-      FloorFail("write AREAFILE.KV");
-    written = 1;
+    if (d) {
+      FloorSay(" -> ");
+      FloorSayFileText(d->text, d->shown);
+      FloorShow();
+      record[kFloorDescriptionAt] = (uint8_t)d->len;
+      memcpy(record + kFloorDescriptionAt + 1, d->text, d->len);
+      /* A record is written only where the file still holds it whole. */
+      const off_t size = lseek(f->records, 0, SEEK_END);
+      if (limit < 0) limit = SizeLimit();
+      if (size < 0 || at + kFloorRecordBytes > size ||
+          at + kFloorRecordBytes > limit)
+        FloorFail("size check of AREAFILE.KV");
+      if (pwrite(f->records, record, sizeof record, at) !=
+          (ssize_t)sizeof record)
+        FloorFail("write AREAFILE.KV");
+      ++written;
+    }
+    FloorSay(kBlankLine);
+    if (i + 1 < f->entries) ShowTag(f, i + 1);
   }
-  if (written && fdatasync(f->records) != 0) FloorFail("flush AREAFILE.KV");
+  if (written) {
+    FloorShow();
+    if (fdatasync(f->records) != 0) FloorFail("flush AREAFILE.KV");
+  }
+  FloorSay("\xE2\x96\xA0 ");
+  FloorSayNumber(written);
+  FloorSay(" FILEBONE areas found and changed\r\n");
+  FloorShow();
   if (close(f->records) != 0) FloorFail("close AREAFILE.KV");
   f->records = -1;
 }

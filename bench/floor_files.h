@@ -26,6 +26,9 @@ enum {
 };
 
 struct FloorFiles {
+  /* Set before FloorOpen: 1 for the contract floors, which do every check
+   * the tool makes around its file work (below), 0 for the least work. */
+  int contract;
   int index;   /* AREAFILE.KVX, closed once loaded */
   int records; /* AREAFILE.KV */
   int list;    /* the area list */
@@ -35,23 +38,35 @@ struct FloorFiles {
 
 /* Opens $KAVOLIN/AREAFILE.KVX and AREAFILE.KV for reading and writing, and
  * the list (argv[1], else FILEBONE.NA, each tried as named and then in the
- * home), then loads the index in one read and closes its file. */
+ * home), then loads the index in one read and closes its file.
+ *
+ * With `contract`, it first makes the tool's start-up checks (SIGPIPE and
+ * SIGXFSZ ignored, the set-ID refusal) and shows the banner and the home;
+ * each open then also makes the tool's checks (an area file opened
+ * without blocking and set back to blocking, the write bits of one to be
+ * written, a link met as root), and the memory left is looked at before
+ * the index is loaded. */
 void FloorOpen(struct FloorFiles* f, int argc, char** argv);
 
 /* Entry i's (from 0) tag bytes as the tool compares them: a length byte
  * above 20 reads as 20. */
 const uint8_t* FloorEntryTag(const struct FloorFiles* f, int i, size_t* len);
 
-/* A description for the record pass: `len` bytes at `text`, at most 50. */
+/* A description for the record pass: `len` bytes at `text`, at most 50,
+ * go into the record; `shown` bytes (the list item's, at most 59) are what
+ * the tool shows. */
 struct FloorDescription {
   const uint8_t* text;
   size_t len;
+  size_t shown;
 };
 
 /* Reads every entry's record in index order; where `found[i]` is not null,
  * writes its description into the record (the length byte and the bytes
  * of the text, nothing behind them) and the record back at its offset.
- * Flushes AREAFILE.KV when any record was written, then closes it. */
+ * Flushes AREAFILE.KV when any record was written, then closes it. The
+ * console (floor_console.h) shows what the tool shows: each tag, each
+ * found description, the blank progress line, the summary. */
 void FloorRecordPass(struct FloorFiles* f,
                      const struct FloorDescription* const* found);
 

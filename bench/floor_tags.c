@@ -70,10 +70,11 @@ void FloorTake(struct FloorTags* t, int k, size_t tag_len, const uint8_t* text,
                size_t len) {
   const size_t item_room = 60 - 1 - tag_len; /* tags here are 20 at most */
   if (len > item_room) len = item_room;
-  if (len > kFloorDescriptionMax) len = kFloorDescriptionMax;
   memcpy(t->texts[k], text, len);
   t->descriptions[k].text = t->texts[k];
-  t->descriptions[k].len = len;
+  t->descriptions[k].shown = len;
+  t->descriptions[k].len =
+      len < kFloorDescriptionMax ? len : kFloorDescriptionMax;
   t->keys[k].taken = 1;
 }
 

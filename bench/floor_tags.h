@@ -29,7 +29,7 @@ struct FloorTags {
   uint16_t key_of[kFloorEntries];
   int entries;
   struct FloorDescription descriptions[kFloorEntries];
-  uint8_t texts[kFloorEntries][kFloorDescriptionMax];
+  uint8_t texts[kFloorEntries][60];
 };
 
 void FloorTagsBuild(struct FloorTags* t, const struct FloorFiles* f);
@@ -38,9 +38,10 @@ void FloorTagsBuild(struct FloorTags* t, const struct FloorFiles* f);
  * earlier line has taken it; -1 otherwise. */
 int FloorTagsWant(struct FloorTags* t, const uint8_t* tag, size_t len);
 
-/* Gives key k the description do_zoze would store: `text` is the list's
- * description behind a tag of `tag_len` bytes, kept as far as the item of
- * tag, space and description keeps it (60 bytes), and then to 50. */
+/* Gives key k the description do_zoze would show and store: `text` is the
+ * list's description behind a tag of `tag_len` bytes, shown as far as the
+ * item of tag, space and description keeps it (60 bytes), and stored to
+ * 50 of those. */
 void FloorTake(struct FloorTags* t, int k, size_t tag_len, const uint8_t* text,
                size_t len);
 

@@ -6,11 +6,12 @@
  * case's files, would show its own size as every run's peak. This small C
  * process forks the runs instead.
  *
- * Each request is one line on standard input, three fields separated by
+ * Each request is one line on standard input, four fields separated by
  * tabs: the bytes to feed (0: standard input is /dev/null and no argument
  * is given; otherwise the run reads that many bytes of "x" lines from a
- * pipe as /dev/stdin), the home directory (KAVOLIN, and the working
- * directory), and the program. Each answer is one line on standard output:
+ * pipe as /dev/stdin), the file that takes the run's standard error
+ * (emptied first; /dev/null where the field is empty), the home directory
+ * (KAVOLIN, and the working directory), and the program. Each answer is one line on standard output:
  * the status (128 + n for signal n), the milliseconds, the peak in KiB. */
 #include <fcntl.h>
 #include <signal.h>
@@ -39,7 +40,8 @@ static void Feed(int fd, unsigned long long bytes) {
   }
 }
 
-static void Run(unsigned long long feed, char* home, char* binary) {
+static void Run(unsigned long long feed, const char* console, char* home,
+                char* binary) {
   char kavolin[4200];
   snprintf(kavolin, sizeof kavolin, "KAVOLIN=%s", home);
   char path[] = "PATH=/usr/bin:/bin";
@@ -55,10 +57,12 @@ static void Run(unsigned long long feed, char* home, char* binary) {
   const pid_t pid = fork();
   if (pid == 0) {
     const int null_fd = open("/dev/null", O_RDWR);
-    if (null_fd < 0 || chdir(home) != 0) _exit(126);
+    const int err_fd =
+        *console ? open(console, O_WRONLY | O_CREAT | O_TRUNC, 0644) : null_fd;
+    if (null_fd < 0 || err_fd < 0 || chdir(home) != 0) _exit(126);
     dup2(feed ? fds[0] : null_fd, 0);
     dup2(null_fd, 1);
-    dup2(null_fd, 2);
+    dup2(err_fd, 2);
     if (feed) {
       close(fds[0]);
       close(fds[1]);
@@ -89,14 +93,16 @@ int main(void) {
   static char request[8400];
   while (fgets(request, sizeof request, stdin)) {
     request[strcspn(request, "\n")] = '\0';
-    char* home = strchr(request, '\t');
+    char* console = strchr(request, '\t');
+    char* home = console ? strchr(console + 1, '\t') : NULL;
     char* binary = home ? strchr(home + 1, '\t') : NULL;
     if (!binary) {
       printf("-1 0 0\n");
     } else {
+      *console++ = '\0';
       *home++ = '\0';
       *binary++ = '\0';
-      Run(strtoull(request, NULL, 10), home, binary);
+      Run(strtoull(request, NULL, 10), console, home, binary);
     }
     fflush(stdout);
   }

@@ -2,8 +2,7 @@
 #
 # Linux: the programs in bin/ and their manual pages in share/man/man1, as
 # a .deb and a .tar.gz. Windows: one folder holding the programs, README.txt
-# and the manual pages as text, as a ZIP; Windows has no man, and a user
-# copies the folder or only the .exe.
+# and a demo home, as a ZIP; a user copies the folder or only the .exe.
 include(GNUInstallDirs)
 
 set(zoze_programs do_zoze do_zoze_preview)
@@ -11,41 +10,15 @@ set(zoze_manual_pages doc/do_zoze.1 doc/do_zoze_preview.1)
 
 if(WIN32)
   install(TARGETS ${zoze_programs} RUNTIME DESTINATION .)
-
-  find_program(DO_ZOZE_GROFF groff)
-  if(NOT DO_ZOZE_GROFF)
-    message(WARNING "groff not found: the Windows install gets the manual "
-                    "pages' sources in place of their text")
-  endif()
-  # README.txt is written for Windows users, from doc/windows_readme.txt
-  # and the parts of README.md that say the same for both systems.
-  math(EXPR zoze_bits "${CMAKE_SIZEOF_VOID_P} * 8")
-  set(zoze_texts ${CMAKE_BINARY_DIR}/README.txt)
-  add_custom_command(OUTPUT ${CMAKE_BINARY_DIR}/README.txt
-    COMMAND ${CMAKE_COMMAND} -D MARKDOWN=${PROJECT_SOURCE_DIR}/README.md
-            -D TEMPLATE=${PROJECT_SOURCE_DIR}/doc/windows_readme.txt
-            -D OUT=${CMAKE_BINARY_DIR}/README.txt
-            -D VERSION=${PROJECT_VERSION} -D BITS=${zoze_bits}
-            -P ${PROJECT_SOURCE_DIR}/cmake/windows_readme.cmake
-    DEPENDS README.md doc/windows_readme.txt cmake/windows_readme.cmake
-    VERBATIM)
-  foreach(page IN LISTS zoze_manual_pages)
-    get_filename_component(name ${page} NAME_WE)
-    if(DO_ZOZE_GROFF)
-      set(text ${CMAKE_BINARY_DIR}/${name}.txt)
-      add_custom_command(OUTPUT ${text}
-        COMMAND ${CMAKE_COMMAND} -D IN=${PROJECT_SOURCE_DIR}/${page}
-                -D OUT=${text} -D GROFF=${DO_ZOZE_GROFF}
-                -P ${PROJECT_SOURCE_DIR}/cmake/windows_text.cmake
-        DEPENDS ${page} cmake/windows_text.cmake
-        VERBATIM)
-      list(APPEND zoze_texts ${text})
-    else()
-      list(APPEND zoze_texts ${PROJECT_SOURCE_DIR}/${page})
-    endif()
-  endforeach()
-  add_custom_target(zoze_windows_texts ALL DEPENDS ${zoze_texts})
-  install(FILES ${zoze_texts} DESTINATION .)
+  # README.txt is the manual for Windows, committed as it is shipped (CR LF,
+  # ASCII) and held against the programs by a test. The manual pages stay
+  # out: they are written for Linux, and a second copy of the same text for
+  # Windows could drift from the programs unseen.
+  install(FILES packaging/windows/README.txt DESTINATION .)
+  # The demo home that README.txt's first steps copy and run the tool on.
+  install(FILES demo/home/AREAFILE.KVX demo/home/AREAFILE.KV
+                demo/home/FILEBONE.NA
+          DESTINATION demo/home)
 else()
   install(TARGETS ${zoze_programs} RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
   # A stripped install (cpack, cmake --install --strip) also drops the
@@ -103,6 +76,7 @@ set(CPACK_PACKAGE_DIRECTORY ${CMAKE_BINARY_DIR}/packages)
 set(CPACK_STRIP_FILES ON)
 if(WIN32)
   set(CPACK_GENERATOR ZIP)
+  math(EXPR zoze_bits "${CMAKE_SIZEOF_VOID_P} * 8")
   set(CPACK_SYSTEM_NAME win${zoze_bits})
 else()
   set(CPACK_GENERATOR DEB TGZ)
@@ -116,8 +90,15 @@ else()
     # target's under other names. The programs need of the target's
     # libraries what they need of the host's: what dpkg-shlibdeps finds for
     # the native build, which .ci/run compares with this.
-    if(DO_ZOZE_STATIC_CXX_RUNTIME)
-      set(CPACK_DEBIAN_PACKAGE_DEPENDS "libc6 (>= 2.36)")
+    # The C library's version is the newest symbol version the programs
+    # take from it, as dpkg-shlibdeps finds for amd64: GLIBC_2.35 where the
+    # unwinder asks for _dl_find_object, GLIBC_2.34 on armhf, whose
+    # unwinder uses its own exception tables. .ci/run holds each package's
+    # line against its programs.
+    if(DO_ZOZE_STATIC_CXX_RUNTIME AND CMAKE_SYSTEM_PROCESSOR MATCHES "^arm")
+      set(CPACK_DEBIAN_PACKAGE_DEPENDS "libc6 (>= 2.34)")
+    elseif(DO_ZOZE_STATIC_CXX_RUNTIME)
+      set(CPACK_DEBIAN_PACKAGE_DEPENDS "libc6 (>= 2.35)")
     else()
       set(CPACK_DEBIAN_PACKAGE_DEPENDS
           "libc6 (>= 2.34), libgcc-s1 (>= 3.0), libstdc++6 (>= 5.2)")
@@ -131,6 +112,8 @@ else()
     set(zoze_debian_arch amd64)
   elseif(CMAKE_SYSTEM_PROCESSOR MATCHES "^(aarch64|arm64)$")
     set(zoze_debian_arch arm64)
+  elseif(CMAKE_SYSTEM_PROCESSOR MATCHES "^arm")
+    set(zoze_debian_arch armhf)
   else()
     execute_process(COMMAND dpkg --print-architecture
       OUTPUT_VARIABLE zoze_debian_arch OUTPUT_STRIP_TRAILING_WHITESPACE)

@@ -22,6 +22,7 @@
 
 #include "fuzz/reference_words.h"
 #include "platform/console.h"
+#include "platform/start_system.h"
 #include "platform/text_file.h"
 #include "text/description_list.h"
 #include "text/words.h"

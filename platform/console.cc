@@ -24,11 +24,11 @@ void Emit() {
   ConsoleEmit(g_out);
 }
 
-// Every text call: a pending Ctrl-C first, then the glyphs and the line end
-// in one write.
-void Put(std::string_view text, bool line_end) {
+// Every text call: a pending Ctrl-C first, then the glyphs (behind those of
+// `first`, already looked up) and the line end in one write.
+void Put(std::string_view first, std::string_view text, bool line_end) {
   PollBreak();
-  g_out.clear();
+  g_out.assign(first);
   AppendConsoleGlyphs(g_out, text);
   if (line_end) g_out += "\r\n";
   Emit();
@@ -59,9 +59,19 @@ void ClearScreen() {
   g_line_open = false;
 }
 
-void Write(std::string_view text) { Put(text, false); }
-void WriteLn(std::string_view text) { Put(text, true); }
-void WriteNumber(int64_t n) { Put(std::to_string(n), false); }
+void Write(std::string_view text) { Put({}, text, false); }
+void WriteLn(std::string_view text) { Put({}, text, true); }
+void WriteNumber(int64_t n) { Put({}, std::to_string(n), false); }
+
+ConsoleText PrepareConsoleText(std::string_view text) {
+  ConsoleText t;
+  AppendConsoleGlyphs(t.glyphs, text);
+  return t;
+}
+
+void WriteAfter(const ConsoleText& first, std::string_view text) {
+  Put(first.glyphs, text, false);
+}
 
 void WriteNameLn(std::string_view before, std::string_view name,
                  std::string_view after) {

@@ -19,19 +19,15 @@
 // ends the run through the error report with the system's error number
 // (errno, GetLastError).
 //
-// Each system provides ConsoleStart and ConsoleRestore, and the steps of
-// console_system.h (console_posix.cc, console_windows.cc); the rest is the
-// same on every system (console.cc).
+// Each system provides ConsoleRestore, ConsoleStart (start_system.h) and
+// the steps of console_system.h (console_posix.cc, console_windows.cc); the
+// rest is the same on every system (console.cc).
 #ifndef DO_ZOZE_PLATFORM_CONSOLE_H_
 #define DO_ZOZE_PLATFORM_CONSOLE_H_
 
 #include <cstdint>
+#include <string>
 #include <string_view>
-
-// Picks the mode for `handle`, a system handle (a descriptor on POSIX, a
-// HANDLE on Windows; standard error in the tool), and installs the Ctrl-C
-// handler.
-void ConsoleStart(intptr_t handle);
 
 // PC text attribute: low nibble foreground, bits 4-6 background.
 void TextAttr(uint8_t attr);
@@ -47,6 +43,15 @@ void WriteNumber(int64_t n);
 // write. Text from the files never goes here.
 void WriteNameLn(std::string_view before, std::string_view name,
                  std::string_view after = {});
+
+// Text that is shown again and again (the blanking of the progress line),
+// its glyphs looked up once, in the code page in effect when it is made.
+struct ConsoleText {
+  std::string glyphs;
+};
+ConsoleText PrepareConsoleText(std::string_view text);
+// `first`, then `text`, in one write.
+void WriteAfter(const ConsoleText& first, std::string_view text);
 
 // What every console call does first, and what a run that works a long
 // stretch without writing to the console calls: after a Ctrl-C, "^C" CR LF

@@ -12,6 +12,7 @@
 #include "platform/fatal_error.h"
 #include "platform/file_lease_posix.h"
 #include "platform/keyboard_break.h"
+#include "platform/start_system.h"
 #include "platform/write_all_posix.h"
 
 namespace {

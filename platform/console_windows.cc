@@ -9,6 +9,7 @@
 #include "platform/fatal_error.h"
 #include "platform/keyboard_break.h"
 #include "platform/keyboard_break_windows.h"
+#include "platform/start_system.h"
 #include "platform/wide_text_windows.h"
 #include "platform/write_all_windows.h"
 

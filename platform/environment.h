@@ -11,9 +11,7 @@
 #include <string>
 #include <string_view>
 
-// Keeps the command line for ArgCount and Arg. `argc` and `argv` are main's;
-// a system with a command line of its own may take it from there instead.
-void EnvironmentStart(int argc, char** argv);
+// EnvironmentStart (start_system.h) keeps the command line first.
 
 // The value of the variable whose name equals `name` upper-cased (a to z),
 // byte for byte; empty when there is none.

@@ -1,6 +1,7 @@
 #include "platform/environment.h"
 
 #include "platform/ascii.h"
+#include "platform/start_system.h"
 
 extern char** environ;
 

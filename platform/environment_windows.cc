@@ -6,6 +6,7 @@
 
 #include "platform/ascii.h"
 #include "platform/command_line_windows.h"
+#include "platform/start_system.h"
 #include "platform/wide_text_windows.h"
 
 namespace {

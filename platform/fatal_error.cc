@@ -1,6 +1,7 @@
 #include "platform/fatal_error.h"
 
 #include "platform/console.h"
+#include "platform/fatal_error_system.h"
 #include "platform/file_io.h"
 
 void FatalError(int code, std::string_view what, std::string_view object) {

@@ -10,12 +10,11 @@
 // of its own. A break while the report waits (standard output a pipe nobody
 // reads) ends the run as a break.
 //
-// Both are the same on every system (fatal_error.cc); each system provides
-// ExitProcessWith (fatal_error_posix.cc, fatal_error_windows.cc).
+// Both are the same on every system (fatal_error.cc), built on the steps
+// of fatal_error_system.h.
 #ifndef DO_ZOZE_PLATFORM_FATAL_ERROR_H_
 #define DO_ZOZE_PLATFORM_FATAL_ERROR_H_
 
-#include <cstddef>
 #include <string_view>
 
 // The tool's own error numbers; every other number is the system's.
@@ -30,16 +29,5 @@ constexpr int kErrorBadRelease = 204;
 // Ends the run with `status`, leaving the console in its own colours.
 // Nothing that is still buffered (standard output's) is written.
 [[noreturn]] void EndRun(int status);
-
-// Ends the process with `status` at once: _exit on POSIX, which keeps its
-// low eight bits; ExitProcess on Windows, which keeps the whole number.
-[[noreturn]] void ExitProcessWith(int status);
-
-// The report's bytes, built without the heap since running out of it is
-// reported too; a location too long for the buffer is cut, the ".", CR and
-// LF never. Returns the length.
-constexpr size_t kErrorReportSize = 256;
-size_t FormatErrorReport(char (&out)[kErrorReportSize], int code,
-                         std::string_view what, std::string_view object);
 
 #endif  // DO_ZOZE_PLATFORM_FATAL_ERROR_H_

@@ -1,4 +1,4 @@
-#include "platform/fatal_error.h"
+#include "platform/fatal_error_system.h"
 
 #include <windows.h>
 

@@ -6,6 +6,7 @@
 #include "platform/environment.h"
 #include "platform/fatal_error.h"
 #include "platform/file_io.h"
+#include "platform/start_system.h"
 
 namespace {
 

@@ -1,4 +1,4 @@
-#include "platform/start.h"
+#include "platform/start_system.h"
 
 #include <windows.h>
 

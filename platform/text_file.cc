@@ -18,7 +18,7 @@ bool Fill(TextFile& f) {
   if (f.pos < f.end) return true;
   if (f.at_end) return false;
   f.pos = 0;
-  f.end = FileReadSome(f.handle, f.buf, sizeof f.buf, f.label);
+  f.end = FileReadSome(f.handle, f.buf, kTextBlock, f.label);
   if (f.end == 0) f.at_end = true;
   return f.end > 0;
 }
@@ -62,18 +62,33 @@ bool TextEof(TextFile& f) {
   return !Fill(f) || f.buf[f.pos] == kEndOfData;
 }
 
-size_t TextReadLine(TextFile& f, uint8_t* out, size_t capacity) {
+TextLine TextNextLine(TextFile& f) {
   // Lines from the buffer need no read, and a long run of comment or blank
   // lines writes nothing: each line looks at the break itself.
   PollBreak();
   size_t len = 0;
-  while (Fill(f)) {
+  for (bool first = true; Fill(f); first = false) {
     // The line's bytes held in the buffer, up to its end or the buffer's.
     const uint8_t* from = f.buf + f.pos;
     const size_t held = f.end - f.pos;
     const size_t n = LineEndIn(from, held);
-    const size_t take = n < capacity - len ? n : capacity - len;
-    std::memcpy(out + len, from, take);
+    // Most lines lie whole in the buffer with their end: they are handed
+    // out where they lie. Stepping over the end then needs no refill,
+    // which would overwrite the line, unless a CR is the buffer's last
+    // byte (its LF may come in the next block).
+    if (first && n < held && (from[n] != kCr || n + 1 < held)) {
+      f.pos += n;
+      const uint8_t c = f.buf[f.pos];
+      if (c != kEndOfData) {
+        ++f.pos;
+        if (c == kCr && f.buf[f.pos] == kLf) ++f.pos;
+      }
+      return {from, n < kTextLineMax ? n : kTextLineMax};
+    }
+    // The line or its end runs on into the next block: what is kept of it
+    // is copied.
+    const size_t take = n < kTextLineMax - len ? n : kTextLineMax - len;
+    std::memcpy(f.carry + len, from, take);
     len += take;
     f.pos += n;
     if (n == held) continue;  // the line goes on in the next block
@@ -83,7 +98,14 @@ size_t TextReadLine(TextFile& f, uint8_t* out, size_t capacity) {
     if (c == kCr && Fill(f) && f.buf[f.pos] == kLf) ++f.pos;
     break;
   }
-  return len;
+  return {f.carry, len};
+}
+
+size_t TextReadLine(TextFile& f, uint8_t* out, size_t capacity) {
+  const TextLine line = TextNextLine(f);
+  const size_t n = line.len < capacity ? line.len : capacity;
+  std::memcpy(out, line.data, n);
+  return n;
 }
 
 void TextClose(TextFile& f) {

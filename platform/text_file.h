@@ -16,13 +16,34 @@
 #include <cstdint>
 #include <string_view>
 
+// The most of a line that is kept, and how many bytes from a line's first
+// may be read (TextNextLine): the line's own and what lies behind it, so
+// that a reader can look at a line eight or 64 bytes at a time.
+constexpr size_t kTextLineMax = 255;
+constexpr size_t kTextLineReadable = kTextLineMax + 64;
+// Bytes read from the file at a time.
+constexpr size_t kTextBlock = 64 * 1024;
+
 struct TextFile {
   intptr_t handle = -1;    // the system's; -1 while closed
   const char* label = "";  // names the file in error reports
   size_t pos = 0;          // next unread byte of buf
   size_t end = 0;          // bytes held in buf
   bool at_end = false;     // the file has nothing more to give
-  uint8_t buf[64 * 1024];
+  // A block, and room behind it that is read but never filled.
+  uint8_t buf[kTextBlock + kTextLineReadable];
+  // A line that runs on across a refill, its first kTextLineMax bytes.
+  uint8_t carry[kTextLineReadable];
+};
+// The two arrays have no initialiser, so that a TextFile in static storage
+// is zeroed memory rather than 64 KiB of the program file: keep one there,
+// or value-initialise it (make_unique<TextFile>()), and what a reader looks
+// at behind a line is always a byte some fill or the zeroing wrote.
+
+// A line of the file, its first kTextLineMax bytes at most, where it lies.
+struct TextLine {
+  const uint8_t* data;
+  size_t len;
 };
 
 // Opens an existing file for reading; a directory fails, anything else
@@ -32,9 +53,15 @@ int TextOpen(TextFile& f, std::string_view name, const char* label);
 // True at the end of the data: the end of the file or a 1Ah byte.
 bool TextEof(TextFile& f);
 
-// Reads the next line into `out`, at most `capacity` bytes of it, and
-// returns how many it stored; the rest of a longer line and its line end are
-// skipped. Never reads past a 1Ah byte.
+// The next line, read where it lies in the file's buffer: no copy unless it
+// runs on across a refill. The rest of a longer line and its line end are
+// skipped; never reads past a 1Ah byte. `data` stays valid, and the
+// kTextLineReadable bytes from it on may be read (those behind the line
+// hold any value), until the next call.
+TextLine TextNextLine(TextFile& f);
+
+// The next line copied into `out`, at most `capacity` bytes of it (at most
+// kTextLineMax); returns how many it stored.
 size_t TextReadLine(TextFile& f, uint8_t* out, size_t capacity);
 
 void TextClose(TextFile& f);

@@ -6,6 +6,8 @@
 //  - an assignment writes the length byte and the copied bytes only; the
 //    bytes behind them keep what they held (records rewritten on disk depend
 //    on this: the old characters behind a shorter description stay);
+//  - a new string (default, from text, from a shorter string) holds zeros
+//    behind its text, so storing it whole writes no indeterminate byte;
 //  - joining stops at 255 bytes;
 //  - two strings are equal when their lengths and bytes are equal.
 // It never touches the heap.
@@ -25,15 +27,16 @@ struct ShortString {
   uint8_t data[N];
 
   ShortString() : len(0), data{} {}
-  ShortString(const char* s) { Set(s, std::strlen(s)); }  // NOLINT: literals
-  explicit ShortString(std::string_view s) { Set(s.data(), s.size()); }
+  ShortString(const char* s) { SetZeroed(s, std::strlen(s)); }  // NOLINT
+  explicit ShortString(std::string_view s) { SetZeroed(s.data(), s.size()); }
   template <int M>
   ShortString(const ShortString<M>& other) {  // NOLINT: widening is natural
     if constexpr (M <= N) {
       std::memcpy(data, other.data, M);
+      if constexpr (M < N) std::memset(data + M, 0, N - M);
       len = other.len;
     } else {
-      Set(other.data, other.len);
+      SetZeroed(other.data, other.len);
     }
   }
   ShortString(const ShortString&) = default;
@@ -65,6 +68,12 @@ struct ShortString {
   void Set(const void* p, size_t n) {
     len = static_cast<uint8_t>(n < static_cast<size_t>(N) ? n : N);
     if (len) std::memmove(data, p, len);
+  }
+
+ private:
+  void SetZeroed(const void* p, size_t n) {
+    Set(p, n);
+    std::memset(data + len, 0, static_cast<size_t>(N) - len);
   }
 };
 

@@ -29,8 +29,9 @@ void EncodeAreaRecord(const AreaRecord& r, uint8_t* bytes) {
 }
 
 void LoadAreaIndex() {
-  std::memset(IndexTable, 0, kIndexTableSize);
   size_t got = BlockReadUpTo(AreaIndexFile, 0, IndexTable, kIndexTableSize);
+  // Only what the read left is cleared: the rest it has just written.
+  std::memset(IndexTable + got, 0, kIndexTableSize - got);
   BlockClose(AreaIndexFile);
   EntryCount = static_cast<uint16_t>(got / kIndexEntrySize);
 }

@@ -30,9 +30,20 @@ void ShowInvalidLine(void*, uint64_t, const Str255& line) {
   WriteLn(("! Invalid line: " + line).view());
 }
 
+// A line where the list's buffer holds it (TextNextLine): the
+// kLineReadable bytes from `data` on may all be read.
+struct LineView {
+  const uint8_t* data;
+  uint8_t len;  // at most kTextLineMax, which the compiler then knows too
+  std::string_view view() const {
+    return {reinterpret_cast<const char*>(data), len};
+  }
+};
+constexpr int kLineReadable = static_cast<int>(kTextLineReadable);
+
 // ExtractWords(2, 1, line) of a line of three words or more: word 2
 // alone, up to the space before word 3.
-std::string_view Tag(const Str255& line, const WordStarts& w) {
+std::string_view Tag(const LineView& line, const WordStarts& w) {
   const int end = WordEndBefore(line.data, w, 1);
   return line.view().substr(static_cast<size_t>(w.start[1]),
                             static_cast<size_t>(end - w.start[1]));
@@ -41,8 +52,8 @@ std::string_view Tag(const Str255& line, const WordStarts& w) {
 // Up to 64 bytes of the line from `from` on into `to`: a fixed-size copy,
 // which costs less than one of the exact length, wherever the line's buffer
 // holds them all.
-void CopyFromLine(uint8_t* to, const Str255& line, int from) {
-  constexpr int kBuffer = static_cast<int>(sizeof line.data);
+void CopyFromLine(uint8_t* to, const LineView& line, int from) {
+  constexpr int kBuffer = kLineReadable;
   if (from + 64 <= kBuffer)
     std::memcpy(to, line.data + from, 64);
   else
@@ -65,7 +76,7 @@ struct ListItem {
   Item60 item;
   ItemKey first_word;
 };
-ListItem Item(const Str255& line, const WordStarts& w, std::string_view tag) {
+ListItem Item(const LineView& line, const WordStarts& w, std::string_view tag) {
   constexpr size_t kRoom = static_cast<size_t>(Item60::capacity());
   // The tag and the description laid out in place, with room for the
   // copies' bytes beyond the item's 60; only the first 60 are kept.
@@ -90,24 +101,28 @@ ListItem Item(const Str255& line, const WordStarts& w, std::string_view tag) {
 
 // Each line is judged with one scan of its words: the rules below are those
 // of the word functions (LeftPart, StripChar, WordCount, ExtractWords), read
-// in place, since this loop runs once for each of up to 65,535 lines.
+// in place in the list's buffer, since this loop runs once for each of up to
+// 65,535 lines. Only what is kept is copied: the item, an invalid line.
 void ReadListLines(const ListLineHooks& hooks) {
   uint64_t number = 0;
   while (!TextEof(ListFile)) {
-    LineBuffer.len = static_cast<uint8_t>(
-        TextReadLine(ListFile, LineBuffer.data, sizeof LineBuffer.data));
+    const TextLine text = TextNextLine(ListFile);
+    const LineView line{text.data, static_cast<uint8_t>(text.len)};
     ++number;
-    if (LineBuffer.len > 0 && LineBuffer.at(1) == '%') continue;  // comment
+    if (line.len > 0 && line.data[0] == '%') continue;  // comment
     // Six words make an area line whatever follows, so the scan stops at
     // the sixth word's first byte.
-    const WordStarts words = ScanWordStarts(LineBuffer, 6);
+    const WordStarts words =
+        ScanWordStarts(line.data, line.len, kLineReadable, 6);
     if (words.count == 0) continue;  // blank: nothing but spaces, or empty
     if (words.count <= 5) {
-      if (hooks.invalid_line)
+      if (hooks.invalid_line) {
+        LineBuffer.Set(line.data, line.len);
         hooks.invalid_line(hooks.context, number, LineBuffer);
+      }
       continue;
     }
-    const ListItem item = Item(LineBuffer, words, Tag(LineBuffer, words));
+    const ListItem item = Item(line, words, Tag(line, words));
     const uint16_t found = ListAdd(item.item, item.first_word);
     if (hooks.area_line) hooks.area_line(hooks.context, number, found);
   }

@@ -12,7 +12,8 @@
 
 #include "text/short_string.h"
 
-// The line in hand; the update pass later leaves a found description here.
+// The invalid line handed to a hook; the update pass later leaves a found
+// description here.
 extern Str255 LineBuffer;
 
 // What the reader tells its caller about the lines it meets. Lines are

@@ -166,7 +166,9 @@ void WriteSkippedLines(const std::vector<ItemFacts>& items,
                        const InvalidLines& invalid, ReportPut put) {
   std::string line;
   KeptInvalidLineCursor cursor;
-  KeptInvalidLine kept;
+  // Read only while more_kept; zeroed, since the link-time optimiser cannot
+  // see that and warns.
+  KeptInvalidLine kept{};
   bool more_kept = NextKeptInvalidLine(invalid, cursor, kept);
   bool unkept = invalid.first_unkept != 0;
   size_t k = NextRepeated(items, 0);

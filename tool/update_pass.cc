@@ -1,5 +1,7 @@
 #include "tool/update_pass.h"
 
+#include <string>
+
 #include "platform/block_file.h"
 #include "platform/console.h"
 #include "text/description_list.h"
@@ -19,23 +21,27 @@ void WriteRecord(void*, const AreaIndexEntry& entry, const DescriptionLookup&) {
   WriteAreaRecord(entry);
 }
 
-void ShowFound(void*, const DescriptionLookup& lookup) {
+// What every entry shows, its glyphs looked up once.
+struct Shown {
+  ConsoleText heading;
+  ConsoleText arrow;
+  ConsoleText blank_line;
+};
+
+void ShowFound(void* context, const DescriptionLookup& lookup) {
   LineBuffer = lookup.description;
-  Write((" -> " + LineBuffer).view());
+  WriteAfter(static_cast<const Shown*>(context)->arrow, LineBuffer.view());
 }
 
-// Nothing comes between blanking an entry's line and showing the next tag,
-// so both go to the console in one call, a write saved for every area.
+// Nothing comes between the heading and the first tag, nor between
+// blanking an entry's line and showing the next tag, so each pair goes to
+// the console in one call, a write saved for every area. The last line's
+// blanking waits for the summary.
 void ShowStep(void* context, const AreaIndexEntry* done,
               const AreaIndexEntry* next) {
-  const Str255& blank_line = *static_cast<const Str255*>(context);
-  if (!done) {
-    Write(next->Tag.view());
-  } else if (!next) {
-    Write(blank_line.view());
-  } else {
-    Write((blank_line + next->Tag).view());
-  }
+  const Shown& shown = *static_cast<const Shown*>(context);
+  if (next)
+    WriteAfter(done ? shown.blank_line : shown.heading, next->Tag.view());
 }
 
 }  // namespace
@@ -65,20 +71,35 @@ void RunUpdatePass(const UpdatePassHooks& hooks) {
 }
 
 void UpdateAreaDescriptions() {
-  WriteLn("\r\xFE Updating area descriptions");
-  Str255 blank_line = "\r" + RepeatChar(79, kSpace) + "\r";
+  Shown shown{
+      PrepareConsoleText("\r\xFE Updating area descriptions\r\n"),
+      PrepareConsoleText(" -> "),
+      PrepareConsoleText(("\r" + RepeatChar(79, kSpace) + "\r").view())};
   UpdatePassHooks hooks;
-  hooks.context = &blank_line;
+  hooks.context = &shown;
   hooks.read_record = ReadRecord;
   hooks.write_record = WriteRecord;
   hooks.found = ShowFound;
   hooks.step = ShowStep;
   RunUpdatePass(hooks);
 
-  EndAreaRecordWrites(ChangedCount > 0);
-  Write("\xFE ");
-  WriteNumber(ChangedCount);
-  WriteLn(" FILEBONE areas found and changed");
+  const std::string summary = "\xFE " + std::to_string(ChangedCount) +
+                              " FILEBONE areas found and changed\r\n";
+  // Still to show: the last line's blanking, or an empty index's heading.
+  // The count must not claim rewrites that a later write-back could lose,
+  // nor ones the file under the name does not hold: the checks and the
+  // flush come first; where nothing is flushed between, the pending text
+  // and the summary go out in one call.
+  const ConsoleText& pending =
+      EntryCount > 0 ? shown.blank_line : shown.heading;
+  if (ChangedCount > 0) {
+    WriteAfter(pending, {});
+    EndAreaRecordWrites(true);
+    Write(summary);
+  } else {
+    EndAreaRecordWrites(false);
+    WriteAfter(pending, summary);
+  }
   BlockClose(AreaRecordFile);
   ListFree();
 }

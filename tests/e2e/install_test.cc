@@ -1,6 +1,6 @@
-// An install puts the tool, the preview and their manual pages under the
-// prefix, where a user looks for them, and on Linux the package's
-// copyright file and changelog beside them.
+// An install puts the tool and the preview under the prefix, where a user
+// looks for them: on Linux with their manual pages, the package's copyright
+// file and changelog, on Windows with README.txt and the demo home.
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -20,29 +20,32 @@ TEST(Install, PutsTheToolAndItsPageUnderThePrefix) {
   RunResult r = RunTool(o);
   ASSERT_EQ(r.status, 0) << r.out << r.err;
 
-  for (const std::string name : {"do_zoze", "do_zoze_preview"}) {
-    SCOPED_TRACE(name);
-    const std::string page =
-        ReadFileBytes(InstalledManualPage(prefix.path, name));
-    if (ManualPagesInstalledAsSource()) {
+  const std::string source = DO_ZOZE_SOURCE_DIR;
+  if (ManualPagesInstalledAsSource()) {
+    for (const std::string name : {"do_zoze", "do_zoze_preview"}) {
+      SCOPED_TRACE(name);
       RunOptions gunzip;
       gunzip.binary = "/bin/gzip";
       gunzip.args = {"-dc"};
-      gunzip.stdin_bytes = page;
-      RunResult source = RunTool(gunzip);
-      EXPECT_EQ(source.status, 0) << source.err;
-      EXPECT_EQ(source.out, ReadFileBytes(std::string(DO_ZOZE_SOURCE_DIR) +
-                                          "/doc/" + name + ".1"));
-    } else {  // formatted, with CR LF line ends
-      EXPECT_NE(page.find("KAVOLIN\r\n"), std::string::npos) << page;
+      gunzip.stdin_bytes =
+          ReadFileBytes(InstalledManualPage(prefix.path, name));
+      RunResult page = RunTool(gunzip);
+      EXPECT_EQ(page.status, 0) << page.err;
+      EXPECT_EQ(page.out, ReadFileBytes(source + "/doc/" + name + ".1"));
     }
-  }
-  if (ManualPagesInstalledAsSource()) {
     const std::string docs = prefix.path + "/share/doc/do-zoze/";
     EXPECT_EQ(ReadFileBytes(docs + "copyright"),
-              ReadFileBytes(std::string(DO_ZOZE_SOURCE_DIR) +
-                            "/packaging/copyright"));
+              ReadFileBytes(source + "/packaging/copyright"));
     EXPECT_TRUE(std::filesystem::exists(docs + "changelog.gz"));
+  } else {  // Windows: README.txt as committed, and the demo home
+    EXPECT_EQ(ReadFileBytes(prefix.path + "/README.txt"),
+              ReadFileBytes(source + "/packaging/windows/README.txt"));
+    for (const std::string name :
+         {"AREAFILE.KVX", "AREAFILE.KV", "FILEBONE.NA"}) {
+      EXPECT_EQ(ReadFileBytes(prefix.path + "/demo/home/" + name),
+                ReadFileBytes(source + "/demo/home/" + name))
+          << name;
+    }
   }
   // The installed binary is the tool, and runs.
   TempDir home;

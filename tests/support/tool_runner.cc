@@ -96,8 +96,10 @@ bool FailFdatasync(int err) {
 
 // In the child: never returns.
 [[noreturn]] void ExecTool(const RunOptions& o) {
-  // Everything that allocates comes first: under an address-space limit
-  // this process, the test's own copy, may have no room left to allocate.
+  if (!o.cwd.empty() && chdir(o.cwd.c_str()) != 0) _exit(126);
+  // Everything that allocates comes before the limits: the child shares
+  // the test's whole address space, so under a low address-space limit any
+  // new mapping of its own would fail before the tool even starts.
   std::vector<std::string> args =
       LaunchCommand(o.binary.empty() ? ToolPath() : o.binary, o.locale);
   const std::string bin = args.front();
@@ -108,7 +110,6 @@ bool FailFdatasync(int err) {
   argv.push_back(nullptr);
   for (auto& e : env) envp.push_back(e.data());
   envp.push_back(nullptr);
-  if (!o.cwd.empty() && chdir(o.cwd.c_str()) != 0) _exit(126);
   if (o.address_space_limit) {
     struct rlimit rl = {*o.address_space_limit, *o.address_space_limit};
     if (setrlimit(RLIMIT_AS, &rl) != 0) _exit(126);

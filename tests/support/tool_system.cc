@@ -135,8 +135,7 @@ std::string InstalledProgram(const std::string& prefix,
 
 std::string InstalledManualPage(const std::string& prefix,
                                 const std::string& name) {
-  return Windows() ? prefix + "/" + name + ".txt"
-                  : prefix + "/share/man/man1/" + name + ".1.gz";
+  return prefix + "/share/man/man1/" + name + ".1.gz";
 }
 
 bool ManualPagesInstalledAsSource() { return !Windows(); }

@@ -92,8 +92,8 @@ std::vector<std::string> LaunchCommand(const std::string& binary,
 bool MachineCodePageFollowsLocale();
 
 // Where an install under `prefix` puts the program `name` and its manual
-// page. The page is installed as its source, compressed with gzip, on
-// Linux, and as formatted text on Windows, which has no man.
+// page. The page is installed on Linux alone, as its source compressed with
+// gzip; Windows, which has no man, gets README.txt in its place.
 std::string InstalledProgram(const std::string& prefix, const std::string& name);
 std::string InstalledManualPage(const std::string& prefix,
                                 const std::string& name);

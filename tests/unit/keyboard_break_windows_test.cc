@@ -16,6 +16,7 @@
 
 #include "platform/console.h"
 #include "platform/file_io.h"
+#include "platform/start_system.h"
 
 namespace {
 

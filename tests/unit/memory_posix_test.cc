@@ -102,8 +102,11 @@ TEST(Release, AnythingButALiveBlockIsError204) {
   const char* const report = "Error 204 at release test block\\.";
   EXPECT_EXIT(ends_with_204(nullptr), ::testing::ExitedWithCode(204), report);
 
+  // Read back through a volatile, so that an optimiser that sees the free
+  // below the check does not warn of it at link time.
   int on_stack = 0;
-  EXPECT_EXIT(ends_with_204(&on_stack), ::testing::ExitedWithCode(204), report);
+  int* volatile stray = &on_stack;
+  EXPECT_EXIT(ends_with_204(stray), ::testing::ExitedWithCode(204), report);
 
   void* from_malloc = std::malloc(64);  // never handed out by Allocate
   EXPECT_EXIT(ends_with_204(from_malloc), ::testing::ExitedWithCode(204),

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cstring>
+#include <new>
 #include <string>
 
 namespace {
@@ -30,6 +32,37 @@ TEST(ShortString, AssignmentLeavesTheBytesBehindTheText) {
   StoreField(f, out);
   EXPECT_EQ(std::string(reinterpret_cast<char*>(out), 11),
             std::string("\x03xyzDEFGHIJ", 11));
+}
+
+// A stored field holds every byte of the string, so a string made here
+// (not loaded from a file) must hold zeros, not leftovers of its stack
+// slot, behind its text. Each is built where the stack held 0xAA bytes.
+TEST(ShortString, ANewStringStoresZerosBehindItsText) {
+  const std::string want("\x02" "ab" "\0\0\0\0\0\0\0\0", 11);
+  auto stored = [](const ShortString<10>& s) {
+    uint8_t out[11];
+    std::memset(out, 0x55, sizeof out);
+    StoreField(s, out);
+    return std::string(reinterpret_cast<char*>(out), sizeof out);
+  };
+  alignas(ShortString<10>) unsigned char room[sizeof(ShortString<10>)];
+  auto built = [&](auto make) {
+    std::memset(room, 0xAA, sizeof room);
+    return stored(*make(static_cast<void*>(room)));
+  };
+  EXPECT_EQ(built([](void* at) { return new (at) ShortString<10>("ab"); }),
+            want)
+      << "from a C string";
+  EXPECT_EQ(built([](void* at) {
+              return new (at) ShortString<10>(std::string_view("ab"));
+            }),
+            want)
+      << "from a string view";
+  EXPECT_EQ(built([](void* at) {
+              return new (at) ShortString<10>(ShortString<4>("ab"));
+            }),
+            want)
+      << "from a shorter string";
 }
 
 TEST(ShortString, AStoredLengthAboveTheCapacityReadsAsTheCapacity) {

@@ -106,7 +106,7 @@ TEST(TextReadLine, LongLineKeepsItsFirstBytesAndSkipsTheRest) {
 // The reader holds 64 KiB at a time; a line end or a line that straddles the
 // refill must read as if the file came in one piece.
 TEST(TextReadLine, AcrossTheBufferBoundary) {
-  const size_t kBuffer = sizeof(TextFile::buf);
+  const size_t kBuffer = kTextBlock;
   ASSERT_EQ(kBuffer, 64u * 1024);
   // kBuffer - 2 bytes of "x\n" lines, so the next byte is the last one of the
   // first buffer load.
