@@ -85,6 +85,50 @@ void AppendGlyphs(std::string& out, std::string_view text,
   flush(end);
 }
 
+// The length of the well-formed UTF-8 character at the start of `text`,
+// its code point in `cp`; 0 for bytes that are none: a stray or missing
+// continuation byte (a cut sequence), an overlong form, a surrogate, a code
+// point beyond U+10FFFF.
+size_t Utf8Character(std::string_view text, uint32_t& cp) {
+  const auto byte = [&](size_t k) { return static_cast<uint8_t>(text[k]); };
+  const uint8_t lead = byte(0);
+  size_t length = 0;
+  uint32_t least = 0;
+  if (lead >= 0xC2 && lead <= 0xDF) {
+    length = 2;
+    least = 0x80;
+    cp = lead & 0x1Fu;
+  } else if (lead >= 0xE0 && lead <= 0xEF) {
+    length = 3;
+    least = 0x800;
+    cp = lead & 0x0Fu;
+  } else if (lead >= 0xF0 && lead <= 0xF4) {
+    length = 4;
+    least = 0x10000;
+    cp = lead & 0x07u;
+  } else {
+    return 0;
+  }
+  if (text.size() < length) return 0;
+  for (size_t k = 1; k < length; ++k) {
+    if ((byte(k) & 0xC0) != 0x80) return 0;
+    cp = cp << 6 | (byte(k) & 0x3Fu);
+  }
+  if (cp < least || cp > 0x10FFFF || (cp >= 0xD800 && cp <= 0xDFFF))
+    return 0;
+  return length;
+}
+
+// The characters a name keeps as glyphs although they are well formed:
+// the controls, and those that reorder or hide the text around them
+// (zero-width spaces and joiners, direction marks, embeddings and
+// overrides, isolates, the byte-order mark).
+bool HidesOrControls(uint32_t cp) {
+  return cp < 0x20 || (cp >= 0x7F && cp <= 0x9F) ||
+         (cp >= 0x200B && cp <= 0x200F) || (cp >= 0x202A && cp <= 0x202E) ||
+         (cp >= 0x2066 && cp <= 0x2069) || cp == 0xFEFF;
+}
+
 }  // namespace
 
 int CodePageNamed(std::string_view name) {
@@ -121,6 +165,21 @@ const char* CodePageGlyph(uint8_t b) { return Glyph(b); }
 
 void AppendConsoleGlyphs(std::string& out, std::string_view text) {
   AppendGlyphs(out, text, true);
+}
+
+void AppendNameGlyphs(std::string& out, std::string_view name) {
+  while (!name.empty()) {
+    size_t length = 1;
+    uint32_t cp = static_cast<uint8_t>(name[0]);
+    if (cp >= 0x80) length = Utf8Character(name, cp);
+    const bool shown = length > 0 && !HidesOrControls(cp);
+    if (length == 0) length = 1;  // a byte that is no character: its glyph
+    if (shown)
+      out.append(name.substr(0, length));
+    else
+      AppendGlyphs(out, name.substr(0, length), true);
+    name.remove_prefix(length);
+  }
 }
 
 void AppendGlyphText(std::string& out, std::string_view text) {

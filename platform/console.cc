@@ -14,6 +14,16 @@ namespace {
 // call to the next.
 std::string g_out;
 
+// Whether the last text written left its line open (a progress line): the
+// error report must not land behind it.
+bool g_line_open = false;
+
+void Emit() {
+  if (g_out.empty()) return;
+  g_line_open = g_out.back() != '\n';
+  ConsoleEmit(g_out);
+}
+
 // Every text call: a pending Ctrl-C first, then the glyphs (behind those of
 // `first`, already looked up) and the line end in one write.
 void Put(std::string_view first, std::string_view text, bool line_end) {
@@ -21,15 +31,21 @@ void Put(std::string_view first, std::string_view text, bool line_end) {
   g_out.assign(first);
   AppendConsoleGlyphs(g_out, text);
   if (line_end) g_out += "\r\n";
-  if (!g_out.empty()) ConsoleEmit(g_out);
+  Emit();
 }
 
 }  // namespace
 
 void PollBreak() {
   if (!BreakRaised()) return;
-  ConsoleEmit("^C\r\n");
+  ConsoleEmitAfterBreak("^C\r\n");
   EndRun(255);
+}
+
+void ConsoleEndLine() {
+  if (!g_line_open || !ConsoleIsScreen()) return;
+  g_line_open = false;
+  (void)ConsoleTryEmit("\r\n");
 }
 
 void TextAttr(uint8_t attr) {
@@ -40,6 +56,7 @@ void TextAttr(uint8_t attr) {
 void ClearScreen() {
   PollBreak();
   ConsoleClear();
+  g_line_open = false;
 }
 
 void Write(std::string_view text) { Put({}, text, false); }
@@ -54,4 +71,15 @@ ConsoleText PrepareConsoleText(std::string_view text) {
 
 void WriteAfter(const ConsoleText& first, std::string_view text) {
   Put(first.glyphs, text, false);
+}
+
+void WriteNameLn(std::string_view before, std::string_view name,
+                 std::string_view after) {
+  PollBreak();
+  g_out.clear();
+  AppendConsoleGlyphs(g_out, before);
+  AppendNameGlyphs(g_out, name);
+  AppendConsoleGlyphs(g_out, after);
+  g_out += "\r\n";
+  Emit();
 }

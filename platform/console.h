@@ -13,9 +13,11 @@
 // Ctrl-C only raises a flag (keyboard_break.h). The next console call
 // writes "^C" CR LF instead of its text and ends the run with status 255, so
 // a record being written is always finished first; reads of files end the
-// run the same way (file_io.h, text_file.h). A failed console write ends the
-// run through the error report with the system's error number (errno,
-// GetLastError).
+// run the same way (file_io.h, text_file.h), and so does a console write
+// that waits (a full pipe, a stopped terminal). The "^C" line itself is
+// written only as far as it can be without waiting. A failed console write
+// ends the run through the error report with the system's error number
+// (errno, GetLastError).
 //
 // Each system provides ConsoleRestore, ConsoleStart (start_system.h) and
 // the steps of console_system.h (console_posix.cc, console_windows.cc); the
@@ -35,6 +37,12 @@ void Write(std::string_view text);
 // The text, then CR LF.
 void WriteLn(std::string_view text);
 void WriteNumber(int64_t n);
+// A line with a name from the system in it (KAVOLIN, a name given on the
+// command line, a name built from them): `before`, the name as its
+// characters (AppendNameGlyphs, code_page.h), `after` and CR LF, in one
+// write. Text from the files never goes here.
+void WriteNameLn(std::string_view before, std::string_view name,
+                 std::string_view after = {});
 
 // Text that is shown again and again (the blanking of the progress line),
 // its glyphs looked up once, in the code page in effect when it is made.
@@ -49,6 +57,12 @@ void WriteAfter(const ConsoleText& first, std::string_view text);
 // stretch without writing to the console calls: after a Ctrl-C, "^C" CR LF
 // and the end of the run with status 255; otherwise nothing.
 void PollBreak();
+
+// On a screen, CR LF when the last text left its line open (a progress
+// line), so that the error report that follows stands on a line of its own;
+// nothing in plain mode. It never waits past a break and never reports a
+// failure: the report comes next.
+void ConsoleEndLine();
 
 // Back to the terminal's default colours if any colour was set. Called by
 // every end of the run; a failure here is ignored, as the run is over.

@@ -32,11 +32,23 @@ bool EnvSet(const char* name) {
 
 void ConsoleEmit(std::string_view bytes) {
   int err = WriteAll(g_fd, bytes.data(), bytes.size());
+  if (err == 0) return;
   // A console that takes no text must not hold the area file from the
   // program that asked for it.
   if (err == EINTR && LeaseLost()) EndForLostLease();
-  if (err != 0) FatalError(err < 0 ? EIO : err, "console write");
+  PollBreak();
+  FatalError(err < 0 ? EIO : err, "console write");
 }
+
+bool ConsoleTryEmit(std::string_view bytes) {
+  return WriteAll(g_fd, bytes.data(), bytes.size()) == 0;
+}
+
+void ConsoleEmitAfterBreak(std::string_view bytes) {
+  (void)WriteWithoutWaiting(g_fd, bytes.data(), bytes.size());
+}
+
+bool ConsoleIsScreen() { return g_terminal; }
 
 void ConsoleStart(intptr_t handle) {
   g_fd = static_cast<int>(handle);
@@ -67,5 +79,7 @@ void ConsoleClear() {
 void ConsoleRestore() {
   if (!g_sgr_written) return;
   g_sgr_written = false;
-  (void)WriteAll(g_fd, "\x1b[0m", 4);
+  // After a break, only as far as that needs no waiting.
+  if (!ConsoleTryEmit("\x1b[0m") && BreakRaised())
+    ConsoleEmitAfterBreak("\x1b[0m");
 }

@@ -8,6 +8,7 @@
 #include "platform/environment.h"
 #include "platform/fatal_error.h"
 #include "platform/keyboard_break.h"
+#include "platform/keyboard_break_windows.h"
 #include "platform/start_system.h"
 #include "platform/wide_text_windows.h"
 #include "platform/write_all_windows.h"
@@ -30,15 +31,37 @@ bool g_attr_changed = false;
   WriteFailed(static_cast<long>(GetLastError()));
 }
 
-}  // namespace
-
 // The text of one console call in one system call: console calls are far
 // shorter than the pieces WriteConsoleAll cuts.
-void ConsoleEmit(std::string_view utf8) {
-  long err = g_console ? WriteConsoleAll(g_handle, WideText(utf8))
-                       : WriteAll(g_handle, utf8.data(), utf8.size());
-  if (err != 0) WriteFailed(err);
+long Send(std::string_view utf8) {
+  return g_console ? WriteConsoleAll(g_handle, WideText(utf8))
+                   : WriteAll(g_handle, utf8.data(), utf8.size());
 }
+
+}  // namespace
+
+void ConsoleEmit(std::string_view utf8) {
+  long err = Send(utf8);
+  if (err == 0) return;
+  PollBreak();
+  WriteFailed(err);
+}
+
+bool ConsoleTryEmit(std::string_view utf8) { return Send(utf8) == 0; }
+
+void ConsoleEmitAfterBreak(std::string_view utf8) {
+  DWORD put = 0;
+  if (g_console) {
+    const std::wstring text = WideText(utf8);
+    (void)BreakableWriteConsole(g_handle, text.data(),
+                                static_cast<DWORD>(text.size()), &put, true);
+  } else {
+    (void)BreakableWriteFile(g_handle, utf8.data(),
+                             static_cast<DWORD>(utf8.size()), &put, true);
+  }
+}
+
+bool ConsoleIsScreen() { return g_console; }
 
 void ConsoleStart(intptr_t handle) {
   g_handle = reinterpret_cast<HANDLE>(handle);

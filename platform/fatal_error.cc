@@ -7,8 +7,10 @@
 void FatalError(int code, std::string_view what, std::string_view object) {
   char report[kErrorReportSize];
   const size_t n = FormatErrorReport(report, code, what, object);
-  // Nothing more can be reported if standard output is gone too.
-  (void)FileTryWriteAll(StandardOutputFile(), report, n);
+  ConsoleEndLine();
+  // Nothing more can be reported if standard output is gone too; a report
+  // that a break cut short (a pipe nobody reads) ends the run as the break.
+  if (!FileTryWriteAll(StandardOutputFile(), report, n)) PollBreak();
   EndRun(code);
 }
 

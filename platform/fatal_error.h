@@ -5,7 +5,10 @@
 // status. In do_zoze that report is all that standard output ever carries;
 // do_zoze_preview also writes its report, --help and --version there.
 // LOCATION is `what`, a space and `object` when one is given, e.g.
-// "read AREAFILE.KV" or "console write".
+// "read AREAFILE.KV" or "console write". On a screen the console first ends
+// a line that its last text left open, so that the report stands on a line
+// of its own. A break while the report waits (standard output a pipe nobody
+// reads) ends the run as a break.
 //
 // Both are the same on every system (fatal_error.cc), built on the steps
 // of fatal_error_system.h.

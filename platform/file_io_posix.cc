@@ -99,6 +99,7 @@ size_t FileReadSome(intptr_t handle, void* buf, size_t n, const char* label) {
 void FileWriteAll(intptr_t handle, const void* buf, size_t n,
                   const char* label) {
   int err = WriteAll(Fd(handle), buf, n);
+  if (err == EINTR) PollBreak();  // ended by the break while it waited
   if (err != 0) FatalError(WriteErrorNumber(err), "write", label);
 }
 

@@ -113,6 +113,7 @@ size_t FileReadSome(intptr_t handle, void* buf, size_t n, const char* label) {
 void FileWriteAll(intptr_t handle, const void* buf, size_t n,
                   const char* label) {
   long err = WriteAll(Handle(handle), buf, n);
+  if (err == ERROR_OPERATION_ABORTED) PollBreak();  // ended by the break
   if (err != 0) FatalError(WriteErrorNumber(err), "write", label);
 }
 
@@ -127,6 +128,7 @@ void FileWriteText(intptr_t handle, std::string_view text, const char* label) {
     return;
   }
   long err = WriteConsoleAll(Handle(handle), WideText(text));
+  if (err == ERROR_OPERATION_ABORTED) PollBreak();  // ended by the break
   if (err != 0) FatalError(WriteErrorNumber(err), "write", label);
 }
 

@@ -7,6 +7,7 @@
 
 #include "platform/fatal_error.h"
 #include "platform/file_io.h"
+#include "platform/keyboard_break_posix.h"
 
 namespace {
 
@@ -15,7 +16,12 @@ int g_fd = -1;
 std::string g_path;
 const char* g_label = "";
 
-void OnLeaseBreak(int) { g_lost = 1; }
+// A console write that began just after the flag was looked at must end
+// too: the waits are interrupted from now on.
+void OnLeaseBreak(int) {
+  g_lost = 1;
+  KeepInterruptingWaits();
+}
 
 }  // namespace
 

@@ -1,4 +1,4 @@
-// The POSIX read that a keyboard break can end.
+// The POSIX waits that a keyboard break can end.
 #ifndef DO_ZOZE_PLATFORM_KEYBOARD_BREAK_POSIX_H_
 #define DO_ZOZE_PLATFORM_KEYBOARD_BREAK_POSIX_H_
 
@@ -19,5 +19,12 @@ void HoldWaitEndingSignals(sigset_t& before, sigset_t& waiting);
 // break came before the wait, during it or during the read itself. A lost
 // lease on the area file ends the run there (EndForLostLease).
 ssize_t BreakableRead(int fd, void* buf, size_t n);
+
+// From the call on, every call that waits (a write to a full pipe or a
+// stopped terminal, a read) is interrupted every few milliseconds until the
+// run ends, so that a wait begun just after a flag was looked at ends too.
+// For the handlers of the signals that end the run (the break, the lost
+// lease), in which it is safe; it does nothing before BreakStart.
+void KeepInterruptingWaits();
 
 #endif  // DO_ZOZE_PLATFORM_KEYBOARD_BREAK_POSIX_H_

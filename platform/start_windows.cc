@@ -24,4 +24,9 @@ void DropStaleStandardHandles() {
 
 }  // namespace
 
-void SystemStart() { DropStaleStandardHandles(); }
+void SystemStart() {
+  DropStaleStandardHandles();
+  // A caller may have started the run with Ctrl-C turned off (start /b, a
+  // new process group); the break must still reach it.
+  SetConsoleCtrlHandler(nullptr, FALSE);
+}

@@ -4,10 +4,12 @@
 #include <unistd.h>
 
 #include "platform/file_lease_posix.h"
+#include "platform/keyboard_break.h"
 
 int WriteAll(int fd, const void* buf, size_t n) {
   const char* p = static_cast<const char*>(buf);
   while (n > 0) {
+    if (BreakRaised()) return EINTR;
     ssize_t w = write(fd, p, n);
     if (w < 0) {
       if (errno == EINTR && !LeaseLost()) continue;
@@ -39,4 +41,8 @@ int WriteAllAt(int fd, int64_t offset, const void* buf, size_t n,
     if (stored) *stored += static_cast<size_t>(w);
   }
   return 0;
+}
+
+bool WriteWithoutWaiting(int fd, const void* buf, size_t n) {
+  return write(fd, buf, n) == static_cast<ssize_t>(n);
 }

@@ -1,12 +1,14 @@
 #include "platform/write_all_windows.h"
 
+#include "platform/keyboard_break_windows.h"
+
 long WriteAll(HANDLE handle, const void* buf, size_t n) {
   const char* p = static_cast<const char*>(buf);
   while (n > 0) {
     // WriteFile counts in DWORDs; a gigabyte a call is plenty.
     DWORD chunk = n > (1u << 30) ? (1u << 30) : static_cast<DWORD>(n);
     DWORD written = 0;
-    if (!WriteFile(handle, p, chunk, &written, nullptr)) {
+    if (!BreakableWriteFile(handle, p, chunk, &written)) {
       DWORD err = GetLastError();
       return err ? static_cast<long>(err) : -1;
     }
@@ -47,7 +49,7 @@ long WriteConsoleAll(HANDLE handle, std::wstring_view text) {
     // Older consoles fail a write that does not fit their 64 KiB buffer.
     DWORD chunk = left > 16384 ? 16384 : static_cast<DWORD>(left);
     DWORD written = 0;
-    if (!WriteConsoleW(handle, p, chunk, &written, nullptr)) {
+    if (!BreakableWriteConsole(handle, p, chunk, &written)) {
       DWORD err = GetLastError();
       return err ? static_cast<long>(err) : -1;
     }

@@ -20,7 +20,7 @@ constexpr uint8_t kSpace = ' ';
 
 void WriteStatusLine() {
   if (ArgCount() >= 1)
-    WriteLn(("\xFE Reading " + StrUpper(Str255(Arg(1))) + " file").view());
+    WriteNameLn("\xFE Reading ", StrUpper(Str255(Arg(1))).view(), " file");
   else
     WriteLn("\xFE Reading FILEBONE.NA file");
 }

@@ -38,7 +38,7 @@ void RunProgram() {
   ChooseCodePage();
   ShowBanner();
   FindHomeDir();
-  if (!HomeDir.empty()) WriteLn((("Using " + HomeDir) + "\n\r").view());
+  if (!HomeDir.empty()) WriteNameLn("Using ", HomeDir.view(), "\n\r");
   RunFiles files;
   files.access = AreaFileAccess::kUpdate;
   files.list_named = ArgCount() >= 1;

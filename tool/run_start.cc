@@ -24,6 +24,13 @@ constexpr const char* kDefaultList = "FILEBONE.NA";
   EndRun(kOrderlyEndStatus);
 }
 
+// The same for a message that shows a name.
+[[noreturn]] void EndWithName(std::string_view before, std::string_view name,
+                              std::string_view after = {}) {
+  WriteNameLn(before, name, after);
+  EndRun(kOrderlyEndStatus);
+}
+
 // The name behind HomeDir, whole: names are never cut.
 std::string InHome(std::string_view name) {
   return std::string(HomeDir.view()) + std::string(name);
@@ -41,7 +48,7 @@ void OpenAreaFile(BlockFile& file, const char* name, const RunFiles& files,
   if (err == kBlockInUse)
     EndWith(std::string(name) + " is open in another program");
   if (err != 0)
-    EndWith(("Cannot open " + HomeDir + name).view());
+    EndWithName("Cannot open ", InHome(name));
 }
 
 void OpenListFile(const RunFiles& files) {
@@ -49,7 +56,7 @@ void OpenListFile(const RunFiles& files) {
   if (TextOpen(ListFile, name, "area list") == 0) return;
   if (TextOpen(ListFile, InHome(name), "area list") == 0) return;
   if (files.list_named)
-    EndWith(("Cannot find " + StrUpper(Str255(name)) + " file").view());
+    EndWithName("Cannot find ", StrUpper(Str255(name)).view(), " file");
   EndWith("Cannot find FILEBONE.NA file");
 }
 

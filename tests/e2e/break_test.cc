@@ -1,9 +1,11 @@
 #include <signal.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <cstdio>
 #include <functional>
 #include <string>
@@ -195,6 +197,101 @@ TEST(Break, EndsTheRunWhileTheListWaitsOrNeverEnds) {
       RecordProperty(std::string(c.name) + (preview ? ", preview" : "") +
                          ", microseconds",
                      static_cast<int>(b.seconds * 1e6));
+      EXPECT_EQ(ReadFileBytes(home.kvx()), home.index);
+      EXPECT_EQ(ReadFileBytes(home.kv()), home.records);
+    }
+  }
+}
+
+}  // namespace
+
+namespace {
+
+// Ctrl-C ends the run also while a write waits: the console or standard
+// output a pipe that is full and that nobody reads, or a terminal stopped
+// with XOFF. Both programs end at once with status 255, the area files as
+// they were; the "^C" line gets out only if it can without waiting.
+TEST(Break, EndsAWriteThatWaits) {
+  if (const char* why = Unsupported(Needs::kWaitSeenInWrite)) GTEST_SKIP() << why;
+  struct Case {
+    const char* name;
+    bool preview;
+    std::vector<std::string> args;
+    int full_fd;          // the pipe that is full from the start
+    bool stderr_closed;   // the console fails, the error report waits
+  } cases[] = {
+      {"do_zoze, its banner into a full stderr", false, {}, 2, false},
+      {"preview, its usage message into a full stderr", true, {"--nosuch"}, 2,
+       false},
+      {"preview, its report into a full stdout", true, {}, 1, false},
+      {"preview, --help into a full stdout", true, {"--help"}, 1, false},
+      {"do_zoze, the error report into a full stdout", false, {}, 1, true},
+      {"preview, the error report into a full stdout", true, {"--nosuch"}, 1,
+       true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    Home home;
+    BuildHome(home, {{"AREA", "Old description"}},
+              ListLine("AREA", "New description"));
+    RunOptions o = OptionsFor(home);
+    if (c.preview) o.binary = PreviewPath();
+    o.args = c.args;
+    o.time_limit_seconds = 5;  // a run the break misses fails, not hangs
+    if (c.stderr_closed) o.closed_fds = {2};
+    bool broken = false;
+    double seconds = 0;
+    // Nobody reads the pipe until the run has ended.
+    const RunResult r = RunToolActingInFirstWrite(
+        o,
+        [&](pid_t pid) {
+          const auto broke_at = std::chrono::steady_clock::now();
+          broken = kill(pid, SIGINT) == 0;
+          siginfo_t info = {};
+          waitid(P_PID, static_cast<id_t>(pid), &info, WEXITED | WNOWAIT);
+          seconds = std::chrono::duration<double>(
+                        std::chrono::steady_clock::now() - broke_at)
+                        .count();
+        },
+        c.full_fd);
+    ASSERT_TRUE(broken) << "the run never waited in its write";
+    EXPECT_EQ(r.status, 255);
+    EXPECT_LT(seconds, 1.0);
+    RecordProperty(std::string(c.name) + ", microseconds",
+                   static_cast<int>(seconds * 1e6));
+    // Nothing of the write that waited, and no "^C" line where it waits.
+    EXPECT_EQ(r.out, "");
+    if (c.full_fd == 2) {
+      EXPECT_EQ(r.err, "");
+    } else if (!c.stderr_closed) {
+      EXPECT_EQ(r.err, "^C\r\n");
+    }
+    EXPECT_EQ(ReadFileBytes(home.kvx()), home.index);
+    EXPECT_EQ(ReadFileBytes(home.kv()), home.records);
+  }
+}
+
+TEST(Break, EndsAWriteToAStoppedTerminal) {
+  if (const char* why = Unsupported(Needs::kWaitSeenInWrite)) GTEST_SKIP() << why;
+  for (const BreakBy by : {BreakBy::kSignal, BreakBy::kCtrlCOnTerminal}) {
+    for (const bool preview : {false, true}) {
+      SCOPED_TRACE(std::string(preview ? "preview" : "do_zoze") +
+                   (by == BreakBy::kSignal ? ", kill -INT" : ", Ctrl-C typed"));
+      Home home;
+      BuildHome(home, {{"AREA", "Old description"}},
+                ListLine("AREA", "New description"));
+      RunOptions o = OptionsFor(home);
+      o.env["TERM"] = "xterm";
+      if (preview) {
+        o.binary = PreviewPath();
+        o.args = {"--nosuch"};  // its usage message goes to the terminal
+      }
+      o.time_limit_seconds = 5;
+      const BrokenRun b = RunToolBrokenOnStoppedTerminal(o, by);
+      ASSERT_TRUE(b.broken) << "the run never waited in its write";
+      EXPECT_EQ(b.result.status, 255);
+      EXPECT_LT(b.seconds, 1.0);
+      EXPECT_EQ(b.result.out, "");
       EXPECT_EQ(ReadFileBytes(home.kvx()), home.index);
       EXPECT_EQ(ReadFileBytes(home.kv()), home.records);
     }

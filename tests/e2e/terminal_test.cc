@@ -1,7 +1,10 @@
+#include <sys/stat.h>
+
 #include <gtest/gtest.h>
 
 #include <string>
 
+#include "testdata/area_format.h"
 #include "tests/support/area_fixtures.h"
 #include "tests/support/tool_runner.h"
 #include "tests/support/tool_system.h"
@@ -104,6 +107,71 @@ TEST(Terminal, PlainWhenTheTerminalCannotOrShouldNotColour) {
   RunResult r = RunOnPty(home, "xterm", "");
   EXPECT_EQ(r.err.substr(0, 2 * kReset.size() + kClear.size() + kYellow.size()),
             kReset + kReset + kClear + kYellow);
+}
+
+// On a terminal the error report stands on a line of its own, also where
+// it comes while a progress line is open; off a terminal (TERM=dumb, a
+// pipe) the console stream is what it always was.
+TEST(Terminal, ErrorReportOnALineOfItsOwn) {
+  if (const char* why = Unsupported(Needs::kAnsiTerminal)) GTEST_SKIP() << why;
+  Home home;
+  home.index = IndexEntryBytes("ONE", 5000);  // no such record: error 100
+  home.records = PatternRecordBytes("Old", 1);
+  WriteFileBytes(home.kvx(), home.index);
+  WriteFileBytes(home.kv(), home.records);
+  WriteFileBytes(home.list(), "");
+  const std::string report = "Error 100 at read AREAFILE.KV.\r\n";
+  const std::string run = PlainBanner(HomeDirShown(home)) + ReadingLine() +
+                          UpdatingLine() + "ONE";
+  RunOptions o = OptionsFor(home);
+  o.env["TERM"] = "xterm";
+  o.env["NO_COLOR"] = "1";
+  RunResult r = RunToolOnPty(o);
+  EXPECT_EQ(r.status, 100);
+  EXPECT_EQ(r.err, OnPty(kClear + run + "\r\n" + report));
+
+  o.env["TERM"] = "dumb";
+  r = RunToolOnPty(o);
+  EXPECT_EQ(r.status, 100);
+  EXPECT_EQ(r.err, OnPty(run + report));
+
+  r = RunTool(o);
+  EXPECT_EQ(r.status, 100);
+  EXPECT_EQ(r.err, run);
+  EXPECT_EQ(r.out, report);
+  EXPECT_EQ(ReadFileBytes(home.kv()), home.records);
+}
+
+// A home or a list whose name is not ASCII reads as typed, on a terminal
+// and off it; a control in a name still shows as its glyph.
+TEST(Terminal, NamesShowAsTheirCharacters) {
+  TempDir parent;
+  const std::string home = parent.path + "/B\xC3\xBC" "cher \xD0\x94\xD0\xBE\xD0\xBC";
+  ASSERT_EQ(mkdir(home.c_str(), 0700), 0);
+  WriteEmptyAreaFiles(home + "/");
+  WriteFileBytes(home + "/FILEBONE.NA", "");
+  RunOptions o;
+  o.env["KAVOLIN"] = home;
+  o.cwd = parent.path;
+  const std::string plain = PlainBanner(home + "\\") + ReadingLine() +
+                            UpdatingLine() + SummaryLine(0);
+  RunResult r = RunTool(o);
+  EXPECT_EQ(r.status, 0);
+  EXPECT_EQ(r.err, plain);
+  if (!Unsupported(Needs::kAnsiTerminal)) {
+    o.env["TERM"] = "xterm";
+    o.env["NO_COLOR"] = "1";
+    r = RunToolOnPty(o);
+    EXPECT_EQ(r.status, 0);
+    EXPECT_EQ(r.err, OnPty(kClear + plain));
+  }
+
+  // The list's name as given, upper-cased, an ESC in it as its glyph.
+  o.args = {"Liste-\xC3\xBC\x1B[2J.na"};
+  r = RunTool(o);
+  EXPECT_EQ(r.status, 1);
+  EXPECT_EQ(r.err, PlainBanner(home + "\\") +
+                       "Cannot find LISTE-\xC3\xBC\u2190[2J.NA file\r\n");
 }
 
 }  // namespace

@@ -214,6 +214,7 @@ struct Spawned {
   std::vector<pid_t> feeders;
   struct stat in {};
   size_t err_filler = 0;  // bytes in the stderr pipe before the tool's
+  size_t out_filler = 0;  // the same in the stdout pipe
 };
 
 // Fills a pipe through its write end `fd` until it holds no more, and
@@ -245,7 +246,8 @@ size_t FillPipe(int fd) {
 // `stderr_pipe_size`, when not 0, shrinks the stderr pipe; with
 // `fill_stderr` it is full before the tool starts.
 Spawned SpawnOnPipes(const RunOptions& o, int stderr_pipe_size = 0,
-                     int terminal = -1, bool fill_stderr = false) {
+                     int terminal = -1, bool fill_stderr = false,
+                     bool fill_stdout = false) {
   Spawned s;
   // FIFO feeders first: forked before the pipes exist, they cannot hold them.
   for (const auto& [path, bytes] : o.fifo_feeds)
@@ -256,6 +258,7 @@ Spawned SpawnOnPipes(const RunOptions& o, int stderr_pipe_size = 0,
     throw std::runtime_error("pipe failed");
   if (stderr_pipe_size) (void)fcntl(err_pipe[1], F_SETPIPE_SZ, stderr_pipe_size);
   if (fill_stderr) s.err_filler = FillPipe(err_pipe[1]);
+  if (fill_stdout) s.out_filler = FillPipe(out_pipe[1]);
   if (o.close_stderr_reader) {  // no reader at all, from the first write on
     close(err_pipe[0]);
     err_pipe[0] = -1;
@@ -556,12 +559,14 @@ RunResult RunToolActingInWrite(const RunOptions& o, size_t write_size,
 }
 
 RunResult RunToolActingInFirstWrite(const RunOptions& o,
-                                    const std::function<void(pid_t)>& act) {
-  Spawned s = SpawnOnPipes(o, kOnePage, -1, true);
+                                    const std::function<void(pid_t)>& act,
+                                    int full_fd) {
+  Spawned s = SpawnOnPipes(o, kOnePage, -1, full_fd == STDERR_FILENO,
+                           full_fd == STDOUT_FILENO);
   const auto give_up =
       std::chrono::steady_clock::now() + std::chrono::seconds(30);
   while (!HasEnded(s.pid) && std::chrono::steady_clock::now() < give_up) {
-    if (WaitsInWrite(s.pid, [](int fd, size_t) { return fd == STDERR_FILENO; })) {
+    if (WaitsInWrite(s.pid, [&](int fd, size_t) { return fd == full_fd; })) {
       act(s.pid);
       break;
     }
@@ -570,8 +575,66 @@ RunResult RunToolActingInFirstWrite(const RunOptions& o,
   RunResult r;
   Drain(s.out_fd, s.err_fd, r.out, r.err, 65536, [](size_t) { return false; });
   r.err.erase(0, s.err_filler);
+  r.out.erase(0, s.out_filler);
   r.status = Finish(s);
   return r;
+}
+
+BrokenRun RunToolBrokenOnStoppedTerminal(const RunOptions& o, BreakBy by) {
+  int master = -1, terminal = -1;
+  struct winsize ws = {};
+  ws.ws_row = 25;
+  ws.ws_col = 80;
+  if (openpty(&master, &terminal, nullptr, nullptr, &ws) != 0)
+    throw std::runtime_error("openpty failed");
+  // What XOFF typed on it does: the terminal takes no output until XON.
+  if (tcflow(terminal, TCOOFF) != 0) throw std::runtime_error("tcflow failed");
+  int out_pipe[2];
+  if (pipe2(out_pipe, O_CLOEXEC) != 0) throw std::runtime_error("pipe failed");
+  const pid_t pid = fork();
+  if (pid < 0) throw std::runtime_error("fork failed");
+  if (pid == 0) {
+    setsid();
+    ioctl(terminal, TIOCSCTTY, 0);  // so that Ctrl-C typed on it reaches the run
+    int devnull = open("/dev/null", O_RDONLY);
+    dup2(devnull, 0);
+    dup2(out_pipe[1], 1);
+    dup2(terminal, 2);
+    close(master);
+    if (terminal > 2) close(terminal);
+    ExecTool(o);
+  }
+  close(out_pipe[1]);
+  BrokenRun b;
+  const auto give_up =
+      std::chrono::steady_clock::now() + std::chrono::seconds(30);
+  while (!HasEnded(pid) && std::chrono::steady_clock::now() < give_up) {
+    if (WaitsInWrite(pid, [](int fd, size_t) { return fd == STDERR_FILENO; })) {
+      b.broken = by == BreakBy::kSignal ? kill(pid, SIGINT) == 0
+                                        : write(master, "\x03", 1) == 1;
+      break;
+    }
+    usleep(1000);
+  }
+  const auto broke_at = std::chrono::steady_clock::now();
+  if (!b.broken) kill(pid, SIGKILL);
+  b.result.status = WaitForStatus(pid);
+  b.seconds =
+      std::chrono::duration<double>(std::chrono::steady_clock::now() - broke_at)
+          .count();
+  // Output on again, to read what the run got out.
+  tcflow(terminal, TCOON);
+  close(terminal);
+  Drain(out_pipe[0], -1, b.result.out, b.result.err, 65536,
+        [](size_t) { return false; });
+  close(out_pipe[0]);
+  const int flags = fcntl(master, F_GETFL);
+  fcntl(master, F_SETFL, flags | O_NONBLOCK);
+  char buf[65536];
+  for (ssize_t n; (n = read(master, buf, sizeof buf)) > 0;)
+    b.result.err.append(buf, static_cast<size_t>(n));
+  close(master);
+  return b;
 }
 
 RunResult RunToolActingOnStart(const RunOptions& o,

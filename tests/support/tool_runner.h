@@ -119,9 +119,11 @@ RunResult RunToolActingInWrite(const RunOptions& options, size_t write_size,
 // done. Once it waits, `act` is called with the tool's process id; then
 // both pipes are read to their end (`err` holds only what the tool wrote).
 // `act` is not called when the tool ends first, or writes nothing for half
-// a minute.
+// a minute. With `full_fd` 1 it is standard output that is full, and the
+// tool's first write there that waits.
 RunResult RunToolActingInFirstWrite(const RunOptions& options,
-                                    const std::function<void(pid_t)>& act);
+                                    const std::function<void(pid_t)>& act,
+                                    int full_fd = 2);
 
 // Runs like RunTool, calling `act` with the tool's process id as soon as it
 // is started, before anything is read from it.
@@ -150,5 +152,12 @@ struct BrokenRun {
 // so the break meets the tool's own handler, wherever the tool then is.
 BrokenRun RunToolBrokenWhileReading(const RunOptions& options,
                                     const std::string& list, BreakBy by);
+
+// Runs with standard error alone on a pseudo-terminal that is stopped as
+// XOFF stops it (it takes no output), and the run's controlling terminal;
+// standard output a pipe, standard input /dev/null. Once the tool waits in
+// a write to it, the run is broken as `by` says and timed to its end; then
+// output is let on and what the terminal got is read.
+BrokenRun RunToolBrokenOnStoppedTerminal(const RunOptions& options, BreakBy by);
 
 #endif  // DO_ZOZE_TESTS_SUPPORT_TOOL_RUNNER_H_

@@ -75,6 +75,10 @@ const char* Unsupported(Needs what) {
       return "the Windows build keeps AREAFILE.KV to itself by its share "
              "mode, which Wine holds against Windows programs only, not "
              "against the test's Linux calls";
+    case Needs::kWaitSeenInWrite:
+      return "Wine waits for a full pipe or terminal in its server, not in "
+             "write(2), so where the run waits cannot be seen (the unit "
+             "tests break such a write on Windows)";
   }
   return "unknown need";
 }

@@ -53,6 +53,7 @@ enum class Needs {
   // AREAFILE.KV kept the tool's alone against the test's own processes:
   // Linux's lease, and the check that the name still leads to the file
   kLeaseAgainstTheTest,
+  kWaitSeenInWrite,    // a write that waits shows as the tool's write(2)
 };
 // Why the tool under test cannot be tested for `what`, or nullptr when it
 // can. A test that gets a reason skips with it.

@@ -270,3 +270,59 @@ TEST(ConsoleGlyphs, EveryByteAnywhereInALongText) {
 }
 
 }  // namespace
+
+namespace {
+
+std::string NameGlyphs(std::string_view name) {
+  std::string out;
+  AppendNameGlyphs(out, name);
+  return out;
+}
+
+// A name from the system shows as its characters; a control, a character
+// that reorders or hides text, and every byte that is not part of a
+// well-formed character show as the console shows any byte: as its glyph
+// in the code page in effect (here 437 and 866), the line controls as
+// themselves.
+TEST(NameGlyphs, CharactersAsThemselvesTheRestAsGlyphs) {
+  struct Case {
+    const char* what;
+    std::string name;
+    std::string shown;  // in code page 437
+  } cases[] = {
+      {"ASCII", "/srv/mgr\\", "/srv/mgr\\"},
+      {"German", "/srv/B\xC3\xBC" "cher", "/srv/B\xC3\xBC" "cher"},
+      {"Cyrillic", "\xD0\x94\xD0\xBE\xD0\xBC", "\xD0\x94\xD0\xBE\xD0\xBC"},
+      {"four bytes, U+1F600", "a\xF0\x9F\x98\x80", "a\xF0\x9F\x98\x80"},
+      {"C0: SOH, ESC", "a\x01\x1B[2Jb", "a\u263A\u2190[2Jb"},
+      {"C0: the line controls", "a\r\nb\a\b", "a\r\nb\a\b"},
+      {"DEL", "a\x7F", "a\u2302"},
+      {"C1: U+0085, U+009B", "\xC2\x85\xC2\x9B", "\u252C\u00E0\u252C\u00A2"},
+      {"U+202E, right-to-left override", "a\xE2\x80\xAE" "b",
+       "a\u0393\u00C7\u00ABb"},
+      {"U+200B, zero-width space", "\xE2\x80\x8B", "\u0393\u00C7\u00EF"},
+      {"U+2066, an isolate", "\xE2\x81\xA6", "\u0393\u00FC\u00AA"},
+      {"U+FEFF, the byte-order mark", "\xEF\xBB\xBFx",
+       "\u2229\u2557\u2510x"},
+      {"overlong slash", "\xC0\xAF", "\u2514\u00BB"},
+      {"overlong NUL, three bytes", "\xE0\x80\x80", "\u03B1\u00C7\u00C7"},
+      {"a surrogate, U+D800", "\xED\xA0\x80", "\u03C6\u00E1\u00C7"},
+      {"beyond U+10FFFF", "\xF4\x90\x80\x80", "\u2320\u00C9\u00C7\u00C7"},
+      {"a cut sequence at the end", "ab\xD0", "ab\u2568"},
+      {"a cut sequence before ASCII", "\xE2\x80x", "\u0393\u00C7x"},
+      {"a stray continuation byte", "\x80" "a", "\u00C7a"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    EXPECT_EQ(NameGlyphs(c.name), c.shown);
+  }
+  // Only what is no character follows the code page in effect.
+  InCodePage russian(866);
+  EXPECT_EQ(NameGlyphs("\xD0\x94 \xD0"), "\xD0\x94 \u2568");
+  EXPECT_EQ(NameGlyphs("\x80"), "\u0410");  // 866's 80h
+  std::string out = "kept ";
+  AppendNameGlyphs(out, "\xC3\xBC");
+  EXPECT_EQ(out, "kept \xC3\xBC");
+}
+
+}  // namespace

@@ -1,7 +1,8 @@
-// The break under a read that waits: on Windows the handler's thread
-// cancels the read of the main thread, and the run ends as at a console
-// call. A pipe that sends nothing stands for the list; the break comes as
-// it does from a console window, through the console's own control event.
+// The break under a read or a write that waits: on Windows the handler's
+// thread cancels the call of the main thread, and the run ends as at a
+// console call. A pipe that sends nothing stands for the list, one that
+// nobody reads for a console or standard output; the break comes as it
+// does from a console window, through the console's own control event.
 #include "platform/keyboard_break.h"
 
 #include <windows.h>
@@ -10,6 +11,8 @@
 
 #include <cstdio>
 #include <cstdlib>
+
+#include <string>
 
 #include "platform/console.h"
 #include "platform/file_io.h"
@@ -57,6 +60,39 @@ TEST(KeyboardBreakDeathTest, EndsTheReadOfAPipeThatSendsNothing) {
   // The break before the read begins, its handler's first cancel long past.
   EXPECT_EXIT(ReadThePipeAndBreak(0, 100), testing::ExitedWithCode(255),
               "^\\^C\r?\n$");
+}
+
+// In the death test's process: the break 300 ms after the start, and a
+// write of more than the pipe holds, to a pipe nobody reads: standard
+// output's write (FileWriteAll), or the console's own when the console is
+// that pipe. Ends with status 1 should the write ever come back.
+[[noreturn]] void WriteThePipeAndBreak(bool console) {
+  const HANDLE err = GetStdHandle(STD_ERROR_HANDLE);
+  FreeConsole();
+  if (!AllocConsole()) std::fprintf(stderr, "no console: %lu\n", GetLastError());
+  HANDLE read_end = nullptr, write_end = nullptr;
+  if (!CreatePipe(&read_end, &write_end, nullptr, 4096)) std::exit(2);
+  ConsoleStart(reinterpret_cast<intptr_t>(console ? write_end : err));
+  HANDLE raiser = CreateThread(nullptr, 0, RaiseBreak,
+                               reinterpret_cast<void*>(uintptr_t{300}), 0,
+                               nullptr);
+  if (!raiser) std::exit(2);
+  const std::string text(256 * 1024, 'x');
+  if (console)
+    Write(text);
+  else
+    FileWriteAll(reinterpret_cast<intptr_t>(write_end), text.data(),
+                 text.size(), "standard output");
+  std::fprintf(stderr, "the write came back\n");
+  std::exit(1);
+}
+
+TEST(KeyboardBreakDeathTest, EndsAWriteToAPipeNobodyReads) {
+  // The "^C" line on a console that takes it.
+  EXPECT_EXIT(WriteThePipeAndBreak(false), testing::ExitedWithCode(255),
+              "^\\^C\r?\n$");
+  // None where the console is the pipe that waits: it cannot get out.
+  EXPECT_EXIT(WriteThePipeAndBreak(true), testing::ExitedWithCode(255), "^$");
 }
 
 }  // namespace
