@@ -162,7 +162,9 @@ TEST(AreaFileAlone, WithoutALeaseTheRunGoesOn) {
   ASSERT_GE(other, 0);
   RunOptions o = OptionsFor(home);
   o.binary = "/usr/bin/setpriv";
-  o.args = {"--reuid=65534", "--regid=65534", "--clear-groups", ToolPath()};
+  o.args = {"--reuid=65534", "--regid=65534", "--clear-groups"};
+  for (const std::string& word : LaunchCommand(ToolPath()))
+    o.args.push_back(word);
   RunResult r = RunTool(o);
   close(other);
   EXPECT_EQ(r.status, 0) << r.out;

@@ -427,10 +427,13 @@ RunResult RunWithRoom(const Home& home, rlim_t room) {
 TEST(MemoryShortage, ReportedAfterAllThreeFilesAreOpen) {
   if (const char* why = Unsupported(Needs::kAddressSpaceLimit))
     GTEST_SKIP() << why;
-  // Whole pages below the index's 52,000 bytes, and a few pages above.
+  // Whole pages below the index's 52,000 bytes, and a few pages above;
+  // under qemu-user, which maps for itself as it meets code it has not
+  // translated yet, within the same limit, a megabyte more for qemu-user.
   const rlim_t page = static_cast<rlim_t>(sysconf(_SC_PAGESIZE));
   const rlim_t too_little = 52000 / page * page;
-  const rlim_t enough = too_little + 4 * page;
+  const rlim_t enough =
+      too_little + 4 * page + (ToolIsEmulated() ? rlim_t{1} << 20 : 0);
   Home home;
   BuildHome(home, {{"AREA", "old"}}, ListLine("AREA", "New description"));
 
