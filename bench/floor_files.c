@@ -1,3 +1,4 @@
+#define _GNU_SOURCE /* F_SETLEASE, F_SETSIG */
 #include "bench/floor_files.h"
 
 #include <errno.h>
@@ -112,6 +113,8 @@ static void ShowBanner(void) {
   FloorSay(home[n - 1] == '\\' ? "\n\r\r\n" : "\\\n\r\r\n");
 }
 
+static void OnLeaseBreak(int sig) { (void)sig; }
+
 void FloorOpen(struct FloorFiles* f, int argc, char** argv) {
   if (f->contract) {
     ContractStart();
@@ -125,6 +128,21 @@ void FloorOpen(struct FloorFiles* f, int argc, char** argv) {
   InHome(path, sizeof path, "AREAFILE.KV");
   f->records = OpenChecked(f, path, O_RDWR, kWritableRegular);
   if (f->records < 0) FloorFail("open AREAFILE.KV");
+  if (f->contract) {
+    /* The file the tool's alone: a write lease, told by a signal it
+     * handles; a file open elsewhere is refused, no lease to be had is
+     * no lease. */
+    signal(SIGIO, OnLeaseBreak);
+    if (fcntl(f->records, F_SETSIG, SIGIO) != 0) FloorFail("F_SETSIG");
+    if (fcntl(f->records, F_SETLEASE, F_WRLCK) != 0 &&
+        (errno == EAGAIN || errno == EBUSY))
+      FloorFail("AREAFILE.KV is open in another program");
+    struct stat st;
+    if (fstat(f->records, &st) != 0) FloorFail("fstat AREAFILE.KV");
+    f->records_dev = st.st_dev;
+    f->records_ino = st.st_ino;
+    snprintf(f->records_path, sizeof f->records_path, "%s", path);
+  }
   const char* list = argc > 1 ? argv[1] : "FILEBONE.NA";
   f->list = OpenChecked(f, list, O_RDONLY, kAnyReadable);
   if (f->list < 0) {
@@ -183,7 +201,7 @@ static int64_t EntryOffset(const struct FloorFiles* f, int i) {
   return (int32_t)raw;
 }
 
-/* The file-size limit, read once, as the tool reads it. */
+/* The file-size limit, as the tool reads it before each record write. */
 static off_t SizeLimit(void) {
   struct rlimit rl;
   if (getrlimit(RLIMIT_FSIZE, &rl) != 0 || rl.rlim_cur == RLIM_INFINITY)
@@ -227,7 +245,7 @@ void FloorRecordPass(struct FloorFiles* f,
       memcpy(record + kFloorDescriptionAt + 1, d->text, d->len);
       /* A record is written only where the file still holds it whole. */
       const off_t size = lseek(f->records, 0, SEEK_END);
-      if (limit < 0) limit = SizeLimit();
+      if (limit < 0 || f->contract) limit = SizeLimit();
       if (size < 0 || at + kFloorRecordBytes > size ||
           at + kFloorRecordBytes > limit)
         FloorFail("size check of AREAFILE.KV");
@@ -238,6 +256,13 @@ void FloorRecordPass(struct FloorFiles* f,
     }
     FloorSay(kBlankLine);
     if (i + 1 < f->entries) ShowTag(f, i + 1);
+  }
+  if (f->contract) {
+    /* The name still leads to the file written. */
+    struct stat st;
+    if (stat(f->records_path, &st) != 0 || st.st_dev != f->records_dev ||
+        st.st_ino != f->records_ino)
+      FloorFail("AREAFILE.KV replaced");
   }
   if (written) {
     FloorShow();

@@ -15,6 +15,7 @@
 
 #include <stddef.h>
 #include <stdint.h>
+#include <sys/types.h>
 
 enum {
   kFloorIndexBytes = 52000, /* 2,000 entries */
@@ -31,6 +32,10 @@ struct FloorFiles {
   int contract;
   int index;   /* AREAFILE.KVX, closed once loaded */
   int records; /* AREAFILE.KV */
+  /* The contract floors': what AREAFILE.KV's name must still lead to. */
+  char records_path[4096];
+  dev_t records_dev;
+  ino_t records_ino;
   int list;    /* the area list */
   uint8_t table[kFloorIndexBytes];
   int entries; /* whole entries loaded */
