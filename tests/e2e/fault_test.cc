@@ -5,6 +5,7 @@
 // untouched, the index as it was.
 #include <errno.h>
 #include <fcntl.h>
+#include <signal.h>
 #include <gtest/gtest.h>
 #include <string.h>
 #include <sys/mount.h>
@@ -416,12 +417,23 @@ rlim_t MappedBytes(pid_t pid) {
 // what the process maps then, so it means the same whatever the build
 // needs to load; under qemu-user, which maps the program and itself in
 // one process, that is some 30 MiB more than it needs to run it.
+// qemu-user's own mappings fall under the same limit, and now and then one
+// of them fails and qemu-user dies of SIGSEGV before the program can
+// report anything (32-bit ARM, about one run in ten): such a run says
+// nothing of the tool and is made again.
 RunResult RunWithRoom(const Home& home, rlim_t room) {
-  return RunToolActingInFirstWrite(OptionsFor(home), [room](pid_t pid) {
-    const rlim_t limit = MappedBytes(pid) + room;
-    const struct rlimit rl = {limit, limit};
-    EXPECT_EQ(prlimit(pid, RLIMIT_AS, &rl, nullptr), 0) << strerror(errno);
-  });
+  const auto run = [&home, room] {
+    return RunToolActingInFirstWrite(OptionsFor(home), [room](pid_t pid) {
+      const rlim_t limit = MappedBytes(pid) + room;
+      const struct rlimit rl = {limit, limit};
+      EXPECT_EQ(prlimit(pid, RLIMIT_AS, &rl, nullptr), 0) << strerror(errno);
+    });
+  };
+  RunResult r = run();
+  for (int again = 0; again < 5 && ToolIsEmulated() && r.status == 128 + SIGSEGV;
+       ++again)
+    r = run();
+  return r;
 }
 
 TEST(MemoryShortage, ReportedAfterAllThreeFilesAreOpen) {
