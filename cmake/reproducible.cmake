@@ -20,42 +20,16 @@ endif()
 # both are properties of the sources, not of the build.
 file(STRINGS ${PROJECT_SOURCE_DIR}/packaging/changelog zoze_trailer
      REGEX "^ -- .*  " LIMIT_COUNT 1)
-set(zoze_months Jan Feb Mar Apr May Jun Jul Aug Sep Oct Nov Dec)
-if(NOT zoze_trailer MATCHES
-   ", ([0-9][0-9]?) ([A-Z][a-z][a-z]) ([0-9][0-9][0-9][0-9]) ([0-9][0-9]):([0-9][0-9]):([0-9][0-9]) ([-+])([0-9][0-9])([0-9][0-9])$")
+string(REGEX REPLACE "^ -- .*  " "" zoze_changelog_date "${zoze_trailer}")
+# GNU date reads the changelog's RFC 5322 date as it stands.
+execute_process(COMMAND date -u -d "${zoze_changelog_date}" +%s
+                OUTPUT_VARIABLE zoze_changelog_epoch
+                OUTPUT_STRIP_TRAILING_WHITESPACE
+                RESULT_VARIABLE zoze_date_status ERROR_QUIET)
+if(NOT zoze_date_status EQUAL 0 OR NOT zoze_changelog_epoch MATCHES "^[0-9]+$")
   message(FATAL_ERROR "packaging/changelog: no date in the first entry's "
                       "last line: ${zoze_trailer}")
 endif()
-set(zoze_date_parts)
-foreach(index RANGE 1 9)
-  list(APPEND zoze_date_parts "${CMAKE_MATCH_${index}}")
-endforeach()
-list(POP_FRONT zoze_date_parts zoze_day zoze_month_name zoze_year zoze_hour
-     zoze_minute zoze_second zoze_sign zoze_offset_hours zoze_offset_minutes)
-list(FIND zoze_months ${zoze_month_name} zoze_month)
-# The numbers without leading zeros, which math() would read as octal.
-foreach(part zoze_day zoze_hour zoze_minute zoze_second zoze_offset_hours
-             zoze_offset_minutes)
-  string(REGEX REPLACE "^0+([0-9])" "\\1" ${part} "${${part}}")
-endforeach()
-# A time ahead of UTC is that much later than UTC's.
-if(zoze_sign STREQUAL "+")
-  set(zoze_to_utc -)
-else()
-  set(zoze_to_utc +)
-endif()
-# Days since 1970-01-01 of a civil date, counted in years that begin in
-# March, so that a leap day ends its year.
-if(zoze_month LESS 2)
-  math(EXPR zoze_year "${zoze_year} - 1")
-endif()
-math(EXPR zoze_march_month "(${zoze_month} + 10) % 12")
-math(EXPR zoze_days "${zoze_year} * 365 + ${zoze_year} / 4
-    - ${zoze_year} / 100 + ${zoze_year} / 400
-    + (153 * ${zoze_march_month} + 2) / 5 + ${zoze_day} - 1 - 719468")
-math(EXPR zoze_changelog_epoch "${zoze_days} * 86400 + ${zoze_hour} * 3600
-    + ${zoze_minute} * 60 + ${zoze_second}
-    ${zoze_to_utc} (${zoze_offset_hours} * 3600 + ${zoze_offset_minutes} * 60)")
 find_program(DO_ZOZE_GIT git)
 configure_file(${PROJECT_SOURCE_DIR}/cmake/package_time.cmake.in
                ${PROJECT_BINARY_DIR}/package_time.cmake @ONLY)

@@ -101,13 +101,6 @@ TextLine TextNextLine(TextFile& f) {
   return {f.carry, len};
 }
 
-size_t TextReadLine(TextFile& f, uint8_t* out, size_t capacity) {
-  const TextLine line = TextNextLine(f);
-  const size_t n = line.len < capacity ? line.len : capacity;
-  std::memcpy(out, line.data, n);
-  return n;
-}
-
 void TextClose(TextFile& f) {
   intptr_t handle = f.handle;
   f.handle = kNoFile;

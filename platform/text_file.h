@@ -60,10 +60,6 @@ bool TextEof(TextFile& f);
 // hold any value), until the next call.
 TextLine TextNextLine(TextFile& f);
 
-// The next line copied into `out`, at most `capacity` bytes of it (at most
-// kTextLineMax); returns how many it stored.
-size_t TextReadLine(TextFile& f, uint8_t* out, size_t capacity);
-
 void TextClose(TextFile& f);
 
 #endif  // DO_ZOZE_PLATFORM_TEXT_FILE_H_

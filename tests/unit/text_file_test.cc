@@ -12,10 +12,12 @@
 
 namespace {
 
+// The next line, as much of it as a reader that keeps `capacity` bytes
+// keeps.
 std::string ReadLine(TextFile& f, size_t capacity = 255) {
-  uint8_t line[255];
-  size_t n = TextReadLine(f, line, capacity);
-  return std::string(reinterpret_cast<const char*>(line), n);
+  const TextLine line = TextNextLine(f);
+  return std::string(reinterpret_cast<const char*>(line.data),
+                     line.len < capacity ? line.len : capacity);
 }
 
 // Every line of `bytes` as the area list reader takes them: the end-of-data
@@ -34,7 +36,7 @@ std::vector<std::string> ReadLines(const std::string& bytes,
 
 using Lines = std::vector<std::string>;
 
-TEST(TextReadLine, LineEnds) {
+TEST(TextNextLine, LineEnds) {
   struct Case {
     const char* name;
     std::string bytes;
@@ -54,7 +56,7 @@ TEST(TextReadLine, LineEnds) {
   for (const Case& c : cases) EXPECT_EQ(ReadLines(c.bytes), c.want) << c.name;
 }
 
-TEST(TextReadLine, EndOfDataByte) {
+TEST(TextNextLine, EndOfDataByte) {
   struct Case {
     const char* name;
     std::string bytes;
@@ -69,7 +71,7 @@ TEST(TextReadLine, EndOfDataByte) {
   for (const Case& c : cases) EXPECT_EQ(ReadLines(c.bytes), c.want) << c.name;
 }
 
-TEST(TextReadLine, EndOfDataIsNeverPassed) {
+TEST(TextNextLine, EndOfDataIsNeverPassed) {
   TempDir dir;
   WriteFileBytes(dir / "list", "A\x1A" "B\r\n");
   auto f = std::make_unique<TextFile>();
@@ -81,7 +83,7 @@ TEST(TextReadLine, EndOfDataIsNeverPassed) {
   }
 }
 
-TEST(TextReadLine, LongLineKeepsItsFirstBytesAndSkipsTheRest) {
+TEST(TextNextLine, LongLineKeepsItsFirstBytesAndSkipsTheRest) {
   const std::string x300(300, 'x');
   struct Case {
     const char* name;
@@ -105,7 +107,7 @@ TEST(TextReadLine, LongLineKeepsItsFirstBytesAndSkipsTheRest) {
 
 // The reader holds 64 KiB at a time; a line end or a line that straddles the
 // refill must read as if the file came in one piece.
-TEST(TextReadLine, AcrossTheBufferBoundary) {
+TEST(TextNextLine, AcrossTheBufferBoundary) {
   const size_t kBuffer = kTextBlock;
   ASSERT_EQ(kBuffer, 64u * 1024);
   // kBuffer - 2 bytes of "x\n" lines, so the next byte is the last one of the
