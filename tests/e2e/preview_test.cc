@@ -275,7 +275,7 @@ TEST(Preview, Options) {
          EXPECT_EQ(r.out.rfind("Usage: do_zoze_preview [--tsv] [--codepage N] "
                                "[--] [LIST-FILE]\n", 0),
                    0u);
-         EXPECT_NE(r.out.find(" 865, 866 and\n                 1125;"),
+         EXPECT_NE(r.out.find(" 865, 866 or\n                 1125;"),
                    std::string::npos);
          // Windows users ask with /? too.
          EXPECT_EQ(r.out.find("\n  /?             show this help\n") ==
