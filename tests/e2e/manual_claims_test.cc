@@ -9,6 +9,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <filesystem>
 #include <functional>
 #include <regex>
 #include <string>
@@ -364,6 +365,53 @@ TEST(ManualClaims, TheDemosCounts) {
   EXPECT_EQ(run.status, 0);
   EXPECT_EQ(LastLine(run.err), "■ " + count);
   EXPECT_EQ(summary_of(RunTool(preview).out), summaries[1]);
+}
+
+// The first steps of README.txt, run in cmd as they stand, from a folder
+// that holds what the ZIP holds, with a TEMP whose name holds a space: the
+// copy is made, previewed, run on and removed, and a folder named like
+// TEMP's part before the space is left alone.
+TEST(ManualClaims, TheFirstStepsInCmd) {
+  if (!TheToolUnderTest().windows) GTEST_SKIP() << "cmd is Windows'";
+  const ManualPage page = Page("do_zoze", ManualSystem::kWindows);
+  std::string steps;
+  for (const Block& b : SectionOf(page, "FIRST STEPS: THE DEMO"))
+    for (const Spans& line : b.lines) steps += PlainSpans(line) + "\r\n";
+  ASSERT_NE(steps, "");
+  const auto windows_name = [](std::string path) {
+    for (char& c : path)
+      if (c == '/') c = '\\';
+    return "Z:" + path;
+  };
+  TempDir top;
+  const std::string folder = top / "do_zoze";
+  const std::string temp = top / "Sys Op";
+  const std::string decoy = top / "Sys";
+  for (const std::string& dir : {folder, folder + "/demo", folder + "/demo/home",
+                                 temp, decoy})
+    ASSERT_EQ(mkdir(dir.c_str(), 0755), 0) << dir;
+  WriteFileBytes(decoy + "/keep.txt", "keep");
+  WriteFileBytes(folder + "/do_zoze.exe", ReadFileBytes(ToolPath()));
+  WriteFileBytes(folder + "/do_zoze_preview.exe", ReadFileBytes(PreviewPath()));
+  for (const char* name : {"AREAFILE.KVX", "AREAFILE.KV", "FILEBONE.NA"})
+    WriteFileBytes(folder + "/demo/home/" + name,
+                   ReadFileBytes(kSource + "/demo/home/" + name));
+  const std::string script = top / "steps.cmd";
+  WriteFileBytes(script, "@echo off\r\nset \"TEMP=" + windows_name(temp) +
+                             "\"\r\ncd /d \"" + windows_name(folder) +
+                             "\"\r\n" + steps);
+  RunOptions o;
+  o.binary = "cmd.exe";
+  o.args = {"/c", windows_name(script)};
+  const RunResult r = RunTool(o);
+  EXPECT_NE(r.out.find("summary: 8 changed, 1 same"), std::string::npos)
+      << r.out;
+  EXPECT_NE(r.err.find(" FILEBONE areas found and changed\r\n"),
+            std::string::npos)
+      << r.err;
+  EXPECT_EQ(ReadFileBytes(decoy + "/keep.txt"), "keep");
+  EXPECT_FALSE(std::filesystem::exists(temp + "/zoze-demo"));
+  EXPECT_TRUE(std::filesystem::exists(folder + "/demo/home/AREAFILE.KV"));
 }
 
 // The code pages that the manual pages, README.txt and the preview's help
