@@ -51,7 +51,8 @@ int main(int argc, char** argv) {
   const ManualFacts facts{DO_ZOZE_VERSION, KnownCodePages()};
   std::vector<ManualPage> windows_pages;
   for (const char* program : kPrograms) {
-    const auto source_path = source_dir / "doc" / (std::string(program) + ".manual");
+    const auto source_path =
+        source_dir / "doc" / (std::string(program) + ".manual");
     std::string source;
     if (!ReadSource(source_path, source)) {
       std::cerr << "make_manual: cannot read " << source_path.string() << "\n";

@@ -57,10 +57,10 @@ using Spans = std::vector<Span>;
 struct Block {
   enum class Kind { kParagraph, kExample, kItem, kBullet };
   Kind kind = Kind::kParagraph;
-  Spans text;                  // a paragraph, a bullet's first lines, a term
-  std::vector<Spans> lines;    // an example's lines
-  std::vector<Block> body;     // what follows an item's term or a bullet's
-                               // first paragraph, one level down
+  Spans text;                // a paragraph, a bullet's first lines, a term
+  std::vector<Spans> lines;  // an example's lines
+  std::vector<Block> body;   // what follows an item's term or a bullet's
+                             // first paragraph, one level down
 };
 
 struct Section {

@@ -124,8 +124,9 @@ void ListItem(Writer& w, const Block& b) {
       TextLines(w, b.body[0].text);
       first = 1;
     }
-    Blocks(w, std::vector<Block>(b.body.begin() + static_cast<long>(first),
-                                 b.body.end()),
+    Blocks(w,
+           std::vector<Block>(b.body.begin() + static_cast<long>(first),
+                              b.body.end()),
            false);
   } else {
     w.out += ".IP \\(bu 2\n";
@@ -163,7 +164,8 @@ void Blocks(Writer& w, const std::vector<Block>& blocks, bool top) {
 
 std::string Upper(const std::string& s) {
   std::string u = s;
-  for (char& c : u) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+  for (char& c : u)
+    c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
   return u;
 }
 

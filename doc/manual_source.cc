@@ -9,7 +9,7 @@
 namespace {
 
 struct Line {
-  int number;   // in the source, from 1
+  int number;  // in the source, from 1
   size_t indent;
   std::string text;  // without its indent
   bool blank() const { return text.empty(); }
@@ -25,8 +25,8 @@ struct Reader {
 
   bool Fail(int number, const std::string& what) {
     if (error.empty())
-      error = "doc/" + std::string(program) + ".manual:" +
-              std::to_string(number) + ": " + what;
+      error = "doc/" + std::string(program) +
+              ".manual:" + std::to_string(number) + ": " + what;
     return false;
   }
 };
@@ -34,7 +34,8 @@ struct Reader {
 std::string_view Trimmed(std::string_view s) {
   while (!s.empty() && (s.front() == ' ' || s.front() == '\t'))
     s.remove_prefix(1);
-  while (!s.empty() && (s.back() == ' ' || s.back() == '\t' || s.back() == '\r'))
+  while (!s.empty() &&
+         (s.back() == ' ' || s.back() == '\t' || s.back() == '\r'))
     s.remove_suffix(1);
   return s;
 }
@@ -55,7 +56,8 @@ bool SelectLines(Reader& r, std::string_view source) {
     const std::string_view t = Trimmed(raw);
     if (t.substr(0, 2) == "//") continue;
     if (t == "{linux}" || t == "{windows}") {
-      if (part != kBoth) return r.Fail(number, "a system's part inside another");
+      if (part != kBoth)
+        return r.Fail(number, "a system's part inside another");
       const bool ours = (t == "{linux}") == (r.system == ManualSystem::kLinux);
       part = ours ? kThis : kOther;
       part_start = number;
@@ -262,8 +264,9 @@ bool ReadBlocks(Reader& r, size_t indent, std::vector<Block>& blocks) {
     if (l.indent >= indent + 4) {
       if (!ReadExample(r, indent + 4, b)) return false;
     } else if (l.indent != indent) {
-      return r.Fail(number, "an indent that is neither a body's nor an "
-                            "example's");
+      return r.Fail(number,
+                    "an indent that is neither a body's nor an "
+                    "example's");
     } else if (l.text.substr(0, 2) == ": ") {
       b.kind = Block::Kind::kItem;
       const std::string term = l.text.substr(2);

@@ -9,8 +9,8 @@
 
 namespace {
 
-constexpr size_t kFill = 76;      // prose
-constexpr size_t kLongest = 79;   // any line, an example's too
+constexpr size_t kFill = 76;       // prose
+constexpr size_t kLongest = 79;    // any line, an example's too
 constexpr size_t kBodyColumn = 9;  // a term's body, "  0      done"
 
 struct Writer {

@@ -41,9 +41,9 @@ ManualPage Page(const std::string& program, ManualSystem system) {
   ManualPage page;
   std::string error;
   const ManualFacts facts{DO_ZOZE_VERSION, CodePagesTaken()};
-  EXPECT_TRUE(ReadManualPage(program,
-                             ReadFileBytes(kSource + "/doc/" + program + ".manual"),
-                             system, facts, page, error))
+  EXPECT_TRUE(ReadManualPage(
+      program, ReadFileBytes(kSource + "/doc/" + program + ".manual"), system,
+      facts, page, error))
       << error;
   return page;
 }
@@ -59,7 +59,8 @@ const std::vector<Block>& SectionOf(const ManualPage& page,
   static const std::vector<Block> none;
   for (const Section& s : page.sections)
     if (s.title.size() >= title.size() &&
-        s.title.compare(s.title.size() - title.size(), title.size(), title) == 0)
+        s.title.compare(s.title.size() - title.size(), title.size(), title) ==
+            0)
       return s.blocks;
   ADD_FAILURE() << page.program << " has no section " << title;
   return none;
@@ -96,7 +97,8 @@ std::regex PatternOf(const Spans& spans) {
 }
 
 // The literals in `blocks` and their bodies, each with its parts.
-void CollectLiterals(const std::vector<Block>& blocks, std::vector<Spans>& out) {
+void CollectLiterals(const std::vector<Block>& blocks,
+                     std::vector<Spans>& out) {
   for (const Block& b : blocks) {
     const auto in_literal = [](const Span& s) {
       return s.kind == Span::Kind::kLiteral ||
@@ -172,7 +174,8 @@ struct HeldLock {
 // status the program gives, and its message (status 1, 2) or its report's
 // place (the rest) read in the manual's item for that status.
 TEST(ManualClaims, StatusesAndTheirMessages) {
-  const std::vector<ManualPage> tool_pages = {Page("do_zoze", SystemUnderTest())};
+  const std::vector<ManualPage> tool_pages = {
+      Page("do_zoze", SystemUnderTest())};
   const std::vector<ManualPage> preview_pages = {
       Page("do_zoze_preview", SystemUnderTest()), tool_pages[0]};
   const ManualPage& tool_page = tool_pages[0];
@@ -249,7 +252,8 @@ TEST(ManualClaims, StatusesAndTheirMessages) {
                     << r.out << r.err;
       continue;
     }
-    const std::vector<ManualPage>& pages = c.preview ? preview_pages : tool_pages;
+    const std::vector<ManualPage>& pages =
+        c.preview ? preview_pages : tool_pages;
     std::string entry;
     if (c.status <= 2) {
       EXPECT_EQ(r.out, "");
@@ -264,23 +268,24 @@ TEST(ManualClaims, StatusesAndTheirMessages) {
     for (const Spans& form : report_forms)
       formed = formed || std::regex_match(report, PatternOf(form));
     EXPECT_TRUE(formed) << report;
-    const std::string place =
-        report.substr(report.find(" at ") + 4,
-                      report.size() - report.find(" at ") - 5);
+    const std::string place = report.substr(
+        report.find(" at ") + 4, report.size() - report.find(" at ") - 5);
     EXPECT_TRUE(StatusSays(pages, c.status, place, entry))
         << "the manual's status " << c.status << " does not name \"" << place
         << "\"; it names:" << entry;
   }
   // The system's own numbers, under "other".
   const std::string other = StatusText(tool_page, "other");
-  const std::string negative = std::to_string(ErrorNumber(SystemError::kNegativeSeek));
+  const std::string negative =
+      std::to_string(ErrorNumber(SystemError::kNegativeSeek));
   EXPECT_NE(other.find(negative + " for a negative record offset"),
             std::string::npos)
       << other;
   Home home;
   BuildHome(home, {{"AREA", "Old"}}, ListLine("AREA", "New text"));
   WriteFileBytes(home.kvx(), IndexEntryBytes("AREA", -1));
-  EXPECT_EQ(RunTool(OptionsFor(home)).status, ErrorNumber(SystemError::kNegativeSeek));
+  EXPECT_EQ(RunTool(OptionsFor(home)).status,
+            ErrorNumber(SystemError::kNegativeSeek));
 }
 
 // Every line of a report is one of the forms the manual gives, and each
@@ -304,7 +309,8 @@ TEST(ManualClaims, TheReportsLines) {
                      ListLine("changed", "Repeated text") +
                      ListLine("ELSEWHERE", "Not carried");
   for (int k = 0; k < 65537; ++k) list += "invalid\r\n";
-  BuildHome(home, {{"CHANGED", "Old"}, {"SAME", "Same text"}, {"ABSENT", "Old"}},
+  BuildHome(home,
+            {{"CHANGED", "Old"}, {"SAME", "Same text"}, {"ABSENT", "Old"}},
             list);
   RunOptions o = OptionsFor(home);
   o.binary = PreviewPath();
@@ -387,8 +393,8 @@ TEST(ManualClaims, TheFirstStepsInCmd) {
   const std::string folder = top / "do_zoze";
   const std::string temp = top / "Sys Op";
   const std::string decoy = top / "Sys";
-  for (const std::string& dir : {folder, folder + "/demo", folder + "/demo/home",
-                                 temp, decoy})
+  for (const std::string& dir :
+       {folder, folder + "/demo", folder + "/demo/home", temp, decoy})
     ASSERT_EQ(mkdir(dir.c_str(), 0755), 0) << dir;
   WriteFileBytes(decoy + "/keep.txt", "keep");
   WriteFileBytes(folder + "/do_zoze.exe", ReadFileBytes(ToolPath()));
@@ -434,8 +440,12 @@ TEST(ManualClaims, TheCodePages) {
 // glyphs of their bytes, so the message stays one line: the preview's
 // unknown option, and a code page value.
 TEST(ManualClaims, EchoesShowTheCharactersTyped) {
-  const std::string typed = "--b\xC3\xBC" "cher\a\n";  // ü, BEL, LF
-  const std::string shown = "--b\xC3\xBC" "cher\xE2\x80\xA2\xE2\x97\x99";
+  const std::string typed =
+      "--b\xC3\xBC"
+      "cher\a\n";  // ü, BEL, LF
+  const std::string shown =
+      "--b\xC3\xBC"
+      "cher\xE2\x80\xA2\xE2\x97\x99";
   TempDir home;
   RunOptions preview = OptionsFor(home);
   preview.binary = PreviewPath();
@@ -516,7 +526,8 @@ TEST(ManualClaims, TheCronEntryMailsEveryFailure) {
     RunOptions o;
     o.binary = "/bin/sh";
     o.args = {"-c", here};
-    o.env = {{"PATH", bin.path + ":/usr/bin:/bin"}, {"HOME", home.dir.path},
+    o.env = {{"PATH", bin.path + ":/usr/bin:/bin"},
+             {"HOME", home.dir.path},
              {"SHELL", "/bin/sh"}};
     const RunResult r = RunTool(o);
     const std::string mail = r.out + r.err;
@@ -539,7 +550,8 @@ TEST(ManualClaims, TheCronEntryMailsEveryFailure) {
     }
     EXPECT_NE(mail.find(last), std::string::npos) << mail;
     EXPECT_TRUE(std::regex_search(
-        mail, std::regex("(^|[^0-9])" + std::to_string(c.status) + "([^0-9]|$)")))
+        mail,
+        std::regex("(^|[^0-9])" + std::to_string(c.status) + "([^0-9]|$)")))
         << mail;
     EXPECT_NE(mail.find(c.report), std::string::npos) << mail;
   }

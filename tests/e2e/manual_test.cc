@@ -1,13 +1,14 @@
 // The manual as committed: what make_manual writes from its sources, pages
 // that groff renders without a warning, and a README.txt that reads as a
 // text for Windows.
+#include "doc/manual.h"
+
 #include <gtest/gtest.h>
 #include <stdlib.h>
 #include <unistd.h>
 
 #include <string>
 
-#include "doc/manual.h"
 #include "tests/support/temp_files.h"
 #include "tests/support/tool_runner.h"
 
@@ -85,7 +86,8 @@ TEST(Manual, ReadmeTxtIsATextForWindows) {
       continue;
     }
     if (c == '\n') {
-      EXPECT_TRUE(i > 0 && text[i - 1] == '\r') << "line " << line << ": LF alone";
+      EXPECT_TRUE(i > 0 && text[i - 1] == '\r')
+          << "line " << line << ": LF alone";
       EXPECT_LE(column, 79u) << "line " << line;
       ++line;
       column = 0;
@@ -95,12 +97,13 @@ TEST(Manual, ReadmeTxtIsATextForWindows) {
         << "line " << line << ": byte " << static_cast<int>(c);
     ++column;
   }
-  for (const char* mark : {"```", "`", "**", "](", "/dev/", "/usr/", "/srv/",
-                           "/etc/", "zcat", "cron", "set-user", "sudo",
-                           "ulimit", "$(", "KAVOLIN=/", "root"})
+  for (const char* mark :
+       {"```", "`", "**", "](", "/dev/", "/usr/", "/srv/", "/etc/", "zcat",
+        "cron", "set-user", "sudo", "ulimit", "$(", "KAVOLIN=/", "root"})
     EXPECT_EQ(text.find(mark), std::string::npos) << mark;
-  EXPECT_EQ(text.rfind("do_zoze for Windows, version " DO_ZOZE_VERSION "\r\n", 0),
-            0u);
+  EXPECT_EQ(
+      text.rfind("do_zoze for Windows, version " DO_ZOZE_VERSION "\r\n", 0),
+      0u);
 }
 
 // The source's rules, each in a small page: what each system reads, and
@@ -164,10 +167,11 @@ TEST(Manual, SourceRules) {
   const ManualPage page =
       read("= T\n\nread-only `--tsv` 'q'\n.x\n\n    grep '-v'\n",
            ManualSystem::kLinux, error);
-  EXPECT_NE(ManualPageRoff(page, facts)
-                .find(".SH T\nread-only \\fB\\-\\-tsv\\fR 'q'\n\\&.x\n.PP\n.RS\n"
-                      ".EX\ngrep \\(aq\\-v\\(aq\n.EE\n.RE\n"),
-            std::string::npos)
+  EXPECT_NE(
+      ManualPageRoff(page, facts)
+          .find(".SH T\nread-only \\fB\\-\\-tsv\\fR 'q'\n\\&.x\n.PP\n.RS\n"
+                ".EX\ngrep \\(aq\\-v\\(aq\n.EE\n.RE\n"),
+      std::string::npos)
       << ManualPageRoff(page, facts);
 }
 
