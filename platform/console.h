@@ -37,10 +37,11 @@ void Write(std::string_view text);
 // The text, then CR LF.
 void WriteLn(std::string_view text);
 void WriteNumber(int64_t n);
-// A line with a name from the system in it (KAVOLIN, a name given on the
-// command line, a name built from them): `before`, the name as its
-// characters (AppendNameGlyphs, code_page.h), `after` and CR LF, in one
-// write. Text from the files never goes here.
+// A line with text from the system in it (KAVOLIN, a name given on the
+// command line, a name built from them, an echo of what the user typed):
+// `before`, that text as its characters (AppendNameGlyphs, code_page.h),
+// `after` and CR LF, in one write; however the text ends, the line ends
+// there. Text from the files never goes here.
 void WriteNameLn(std::string_view before, std::string_view name,
                  std::string_view after = {});
 
