@@ -2,8 +2,10 @@
 //
 // Every call hands its bytes to the system in one write before it returns.
 // CR, LF, BEL and BS go out as themselves, every other byte as its glyph in
-// the code page in effect (platform/code_page.h), so nothing read from a file
-// or the environment can reach the terminal as a control sequence.
+// the code page in effect (platform/code_page.h); text from the system
+// (WriteNameLn) shows its characters, its controls as glyphs too. So nothing
+// read from a file or the environment can reach the terminal as a control
+// sequence.
 //
 // Console mode (a terminal that can take colours) shows text attributes as
 // colours and clears the screen; NO_COLOR turns the colours off. Plain mode

@@ -6,11 +6,11 @@
 //
 // Makes the named pipe PIPE (\\.\pipe\NAME), starts PROGRAM with the ARGs
 // and PIPE as its last argument (standard handles and environment its
-// own), and once PROGRAM has opened the pipe: renames
-// RENAME-FROM to RENAME-TO unless both are "-" (a failure is one line on
-// standard error), sends LIST-FILE's bytes, waits until PROGRAM has read
-// them (FlushFileBuffers) and disconnects. Its status is PROGRAM's, or 250
-// when it could not serve the list.
+// own), and once PROGRAM has opened the pipe: renames RENAME-FROM to
+// RENAME-TO unless RENAME-FROM is "-" (a failure is one line on standard
+// error), sends LIST-FILE's bytes, waits until PROGRAM has read them
+// (FlushFileBuffers) and disconnects. Its status is PROGRAM's, or 250 when
+// it could not serve the list.
 #include <windows.h>
 #include <shellapi.h>
 
