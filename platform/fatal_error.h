@@ -1,7 +1,7 @@
 // The two ways a run ends.
 //
 // FatalError writes "Error NNN at LOCATION." CR LF to standard output, NNN
-// the code in three digits, and ends the run with the code as its exit
+// the whole code in three digits at least (leading zeros), and ends the run with the code as its exit
 // status. In do_zoze that report is all that standard output ever carries;
 // do_zoze_preview also writes its report, --help and --version there.
 // LOCATION is `what`, a space and `object` when one is given, e.g.

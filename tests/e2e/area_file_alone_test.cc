@@ -27,7 +27,10 @@
 
 namespace {
 
-const std::string kWriteReport = "Error 101 at write AREAFILE.KV.\r\n";
+// Error 101, at the cause that ended the run.
+std::string Report101(const std::string& cause) {
+  return "Error 101 at " + cause + " AREAFILE.KV.\r\n";
+}
 
 // Whether the tool under test keeps AREAFILE.KV in `dir` to itself against
 // the test's own calls: the Linux build, where the kernel gives write
@@ -205,7 +208,7 @@ TEST(AreaFileAlone, OpenedOrShortenedMeanwhileWaitsForTheToolToEnd) {
     });
     ASSERT_TRUE(acted) << "the run never waited in the write of " << h.found;
     EXPECT_EQ(r.status, 101);
-    EXPECT_EQ(r.out, kWriteReport);
+    EXPECT_EQ(r.out, Report101(leased ? "lease" : "size"));
     EXPECT_EQ(ReadFileBytes(h.home.kvx()), h.home.index);
     const std::string first = FirstRewritten(h.home);
     EXPECT_EQ(ReadFileBytes(h.home.kv()),
@@ -263,16 +266,18 @@ TEST(AreaFileAlone, ShortenedWhileTheListWaitsEndsTheWait) {
     ASSERT_TRUE(cut);
     EXPECT_TRUE(tool_let_go_first);
     EXPECT_EQ(r.status, 101);
-    EXPECT_EQ(r.out, kWriteReport);
+    EXPECT_EQ(r.out, Report101("lease"));
     EXPECT_EQ(ReadFileBytes(home.kvx()), home.index);
     EXPECT_EQ(ReadFileBytes(home.kv()), home.records.substr(0, 100));
   }
 }
 
 // The run's file-size limit lowered (prlimit) while the run shows CUT's new
-// description, to each offset inside CUT's record: the record is not
-// written at all, so it is never torn, and the run ends with error 101. A
-// limit at the record's end exactly lets it be written.
+// description, to each offset inside CUT's record. The tool read the limit
+// at its start, so the kernel meets the new one: it stores the part of the
+// record below the limit, the tool puts that part back to the old bytes,
+// so the record is never left torn, and the run ends with error 101 at the
+// write. A limit at the record's end exactly lets it be written.
 TEST(AreaFileAlone, FileSizeLimitLoweredMeanwhileNeverTearsARecord) {
   if (const char* why = Unsupported(Needs::kFileSizeLimit)) GTEST_SKIP() << why;
   const rlim_t start = 2 * 724;  // CUT's record
@@ -292,7 +297,7 @@ TEST(AreaFileAlone, FileSizeLimitLoweredMeanwhileNeverTearsARecord) {
     const std::string cut_now = RecordNow(h.home, 2);
     if (at < 724) {
       if (cut_now != OldRecord(h.home, 2)) ++torn;
-      if (r.status != 101 || r.out != kWriteReport ||
+      if (r.status != 101 || r.out != Report101("write") ||
           ReadFileBytes(h.home.kv()) != first)
         ++wrong;
     } else {
@@ -307,8 +312,9 @@ TEST(AreaFileAlone, FileSizeLimitLoweredMeanwhileNeverTearsARecord) {
 
 // Another program writes a new AREAFILE.KV and renames it over the old
 // (the usual way to save a file) while the run goes on: the run's rewrites
-// went to a file no longer under that name, so it ends with error 101 and
-// no summary line, and the new file is left as its program wrote it.
+// went to a file no longer under that name, so it ends with error 101 at
+// "name" and no summary line, and the new file is left as its program
+// wrote it.
 TEST(AreaFileAlone, FileRenamedOverTheNameMeanwhileIsError101) {
   if (const char* why = Unsupported(Needs::kLeaseAgainstTheTest))
     GTEST_SKIP() << why;
@@ -325,7 +331,7 @@ TEST(AreaFileAlone, FileRenamedOverTheNameMeanwhileIsError101) {
   });
   ASSERT_TRUE(renamed);
   EXPECT_EQ(r.status, 101);
-  EXPECT_EQ(r.out, kWriteReport);
+  EXPECT_EQ(r.out, Report101("name"));
   const std::string rest = h.console + h.found + "\r" + std::string(79, ' ') +
                            "\r" + ProgressFound("BEYOND", "Never written");
   EXPECT_EQ(r.err, rest);

@@ -239,7 +239,7 @@ TEST(Fault, FileSizeLimitEndsTheRunBeforeTheRecordItWouldTear) {
     o.file_size_limit = c.limit;
     RunResult r = RunTool(o);
     EXPECT_EQ(r.status, 101);
-    EXPECT_EQ(r.out, "Error 101 at write AREAFILE.KV.\r\n");
+    EXPECT_EQ(r.out, "Error 101 at limit AREAFILE.KV.\r\n");
     std::string progress, kv;
     for (size_t k = 0; k < c.rewritten; ++k) {
       progress += ProgressFound(tags[k], "New " + tags[k]);
