@@ -133,6 +133,10 @@ RunResult RunToolActingInFirstWrite(const RunOptions& options,
 RunResult RunToolActingOnStart(const RunOptions& options,
                                const std::function<void(pid_t)>& act);
 
+// Whether the process `pid` waits in an open(2) (openat on every machine
+// the tests run on; under an emulator the host's call shows).
+bool WaitsInOpen(pid_t pid);
+
 // How a test breaks a run that is reading its list.
 enum class BreakBy {
   kSignal,  // SIGINT, sent to the tool
