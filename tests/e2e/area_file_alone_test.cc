@@ -331,8 +331,9 @@ TEST(AreaFileAlone, FileRenamedOverTheNameMeanwhileIsError101) {
 
 // A home of 100 areas, each in the list with a new description. Its run
 // shows far more after the pass's heading than a one-page pipe holds, so a
-// run whose console nobody reads from there on waits in a console write
-// with AREAFILE.KV open (and, on Linux, leased) until it is read again.
+// run whose console nobody reads from there on comes to wait in a console
+// write with AREAFILE.KV open (and, on Linux, leased) until it is read
+// again.
 struct BusyHome {
   Home home;
   std::string records_new;  // AREAFILE.KV once the run is done
@@ -367,8 +368,13 @@ TEST(AreaFileAlone, SecondRunAndPreviewMeetTheRunsLock) {
   bool acted = false;
   RunOptions o = OptionsFor(b.home);
   o.time_limit_seconds = 60;
-  RunResult first = RunToolActingAt(o, UpdatingLine(), [&](pid_t) {
+  RunResult first = RunToolActingAt(o, UpdatingLine(), [&](pid_t pid) {
     acted = true;
+    // Where it can be seen, until the run waits there.
+    for (int i = 0; i < 10000 && !Unsupported(Needs::kWaitSeenInWrite) &&
+                    !WaitsInWriteTo(pid, STDERR_FILENO);
+         ++i)
+      usleep(1000);
     RunOptions again = OptionsFor(b.home);
     again.time_limit_seconds = 30;
     second = RunTool(again);

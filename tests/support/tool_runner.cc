@@ -640,6 +640,10 @@ BrokenRun RunToolBrokenOnStoppedTerminal(const RunOptions& o, BreakBy by) {
   return b;
 }
 
+bool WaitsInWriteTo(pid_t pid, int fd) {
+  return WaitsInWrite(pid, [fd](int in, size_t) { return in == fd; });
+}
+
 bool WaitsInOpen(pid_t pid) {
   long number = -1;
   const std::string state =
