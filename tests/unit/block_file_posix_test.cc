@@ -33,6 +33,21 @@ namespace {
               testing::ExitedWithCode(code),                            \
               std::string("^") + (report) + "\\.\r\n$")
 
+// AREAFILE.KV holding `bytes` in a scratch directory, open as a block file
+// until the value goes.
+struct RecordFile {
+  TempDir dir;
+  const std::string path = dir / "AREAFILE.KV";
+  BlockFile f;
+  explicit RecordFile(const std::string& bytes) {
+    WriteFileBytes(path, bytes);
+    EXPECT_EQ(BlockOpen(f, path, "AREAFILE.KV"), 0);
+  }
+  ~RecordFile() {
+    if (f.handle != kNoFile) BlockClose(f);
+  }
+};
+
 TEST(BlockOpen, OpensAnExistingFileForReadingAndWriting) {
   TempDir dir;
   BlockFile f;
@@ -60,11 +75,9 @@ TEST(BlockOpen, OpensAnExistingFileForReadingAndWriting) {
 // reads and writes alike. Each case runs in a child, which the error report
 // ends.
 TEST(BlockWriteRecordAt, NeverExtendsTheFile) {
-  TempDir dir;
-  const std::string path = dir / "AREAFILE.KV";
-  WriteFileBytes(path, "0123456789");
-  BlockFile f;
-  ASSERT_EQ(BlockOpen(f, path, "AREAFILE.KV"), 0);
+  RecordFile file("0123456789");
+  BlockFile& f = file.f;
+  const std::string& path = file.path;
   EXPECT_REPORT(BlockWriteRecordAt(f, 8, "abc", "89", 3), 101,
                 "Error 101 at size AREAFILE\\.KV");
   EXPECT_REPORT(BlockWriteRecordAt(f, 11, "abc", "", 3), 101,
@@ -78,7 +91,6 @@ TEST(BlockWriteRecordAt, NeverExtendsTheFile) {
 
   BlockWriteRecordAt(f, 7, "abc", "789", 3);  // up to the end exactly is fine
   EXPECT_EQ(ReadFileBytes(path), "0123456abc");
-  BlockClose(f);
 }
 
 // A limit that is met anyway (here by a write that makes a file longer)
@@ -108,12 +120,9 @@ TEST(BlockWriteRecordAt, FileSizeLimitMetByAWriteIsError101) {
 // part below it, which is put back to the old bytes, and the run ends at
 // "write".
 TEST(BlockWriteRecordAt, FileSizeLimitIsTheOneAtTheStart) {
-  TempDir dir;
-  const std::string path = dir / "AREAFILE.KV";
   const std::string bytes(200, '.');
-  WriteFileBytes(path, bytes);
-  BlockFile f;
-  ASSERT_EQ(BlockOpen(f, path, "AREAFILE.KV"), 0);
+  RecordFile file(bytes);
+  BlockFile& f = file.f;
   char program[] = "test";
   char* argv[] = {program, nullptr};
   // Room below it for the report too, which the death test keeps in a file.
@@ -131,8 +140,7 @@ TEST(BlockWriteRecordAt, FileSizeLimitIsTheOneAtTheStart) {
     BlockWriteRecordAt(f, 96, "abcdefgh", "........", 8);
   };
   EXPECT_REPORT(start_then_limit(), 101, "Error 101 at write AREAFILE\\.KV");
-  EXPECT_EQ(ReadFileBytes(path), "ab" + bytes.substr(2));
-  BlockClose(f);
+  EXPECT_EQ(ReadFileBytes(file.path), "ab" + bytes.substr(2));
 }
 
 // A flush that fails ends the run at "flush" with the numbers of a failed
@@ -140,11 +148,8 @@ TEST(BlockWriteRecordAt, FileSizeLimitIsTheOneAtTheStart) {
 // by a signal is made again. No file system here fails a flush on demand,
 // so a call that fails stands in for fdatasync.
 TEST(BlockEndWrites, FailedFlushIsReportedAtFlush) {
-  TempDir dir;
-  const std::string path = dir / "AREAFILE.KV";
-  WriteFileBytes(path, "0123456789");
-  BlockFile f;
-  ASSERT_EQ(BlockOpen(f, path, "AREAFILE.KV"), 0);
+  RecordFile file("0123456789");
+  BlockFile& f = file.f;
   static int errors[3];
   static int calls;
   const FlushCall failing = [](intptr_t) {
@@ -178,7 +183,6 @@ TEST(BlockEndWrites, FailedFlushIsReportedAtFlush) {
   BlockEndWrites(f, false);
   EXPECT_EQ(calls, 0);
   SetFlushCall(before);
-  BlockClose(f);
 }
 
 TEST(BlockOpen, RefusesDirectoriesAndReadOnlyFiles) {
