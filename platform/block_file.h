@@ -31,8 +31,8 @@ constexpr int kBlockInUse = -1;
 // BlockOpen, and the file is then the tool's alone until it is closed
 // (FileOpenAlone, file_io.h): another program that opens or shortens it
 // meanwhile makes the run end at its next record write, with what was
-// written flushed (error 101 at "lease"). 0, kBlockInUse when another program has it
-// open, or the system's error code.
+// written flushed (error 101 at "lease"). 0, kBlockInUse when another
+// program has it open, or the system's error code.
 int BlockOpenAlone(BlockFile& f, std::string_view name, const char* label);
 // Opens an existing regular file for reading only, read-only files
 // included, for looking at the area files without any chance of changing

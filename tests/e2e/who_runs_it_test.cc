@@ -280,9 +280,9 @@ TEST(WhoRunsIt, RootFollowsItsOwnLinksAndStandardInput) {
 }
 
 // A set-user-ID or set-group-ID copy of either program refuses to run, in
-// one line that names which it is, and before it opens anything: the list is a FIFO that nobody
-// writes, on which an open would wait until the time limit, and the home
-// is root's alone.
+// one line that names which it is, and before it opens anything: the list
+// is a FIFO that nobody writes, on which an open would wait until the time
+// limit, and the home is root's alone.
 TEST(WhoRunsIt, SetUserIdAndSetGroupIdCopiesRefuseToRun) {
   uid_t nobody = 0;
   gid_t nogroup = 0;

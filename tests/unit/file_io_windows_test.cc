@@ -252,8 +252,10 @@ TEST(FileFlushDeathTest, FailedFlushIsReportedAtFlush) {
   };
   for (const auto& c : cases) {
     error = c.error;
-    EXPECT_EXIT((SetStdHandle(STD_OUTPUT_HANDLE, GetStdHandle(STD_ERROR_HANDLE)),
-                 BlockEndWrites(f, true)),
+    const auto report_to_stderr = [] {
+      SetStdHandle(STD_OUTPUT_HANDLE, GetStdHandle(STD_ERROR_HANDLE));
+    };
+    EXPECT_EXIT((report_to_stderr(), BlockEndWrites(f, true)),
                 testing::ExitedWithCode(c.status), c.report);
   }
   error = ERROR_SUCCESS;
