@@ -49,7 +49,7 @@ bool LeaseLost() { return g_lost != 0; }
 
 void EndForLostLease() {
   if (g_fd >= 0) FileFlush(g_fd, g_label);
-  FatalError(kErrorShortWrite, "write", g_label);
+  FatalError(kErrorShortWrite, "lease", g_label);
 }
 
 bool LeaseFileStillNamed() {

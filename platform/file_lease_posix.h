@@ -31,7 +31,7 @@ int TakeWriteLease(int fd, const std::string& path, const char* label);
 bool LeaseLost();
 
 // Ends the run for a lost lease: what was written is flushed, then error
-// 101 at the write of the file.
+// 101 at "lease" of the file.
 [[noreturn]] void EndForLostLease();
 
 // Whether the name the file was opened by still leads to it (the same

@@ -51,6 +51,16 @@ void OpenAreaFile(BlockFile& file, const char* name, const RunFiles& files,
     EndWithName("Cannot open ", InHome(name));
 }
 
+// do_zoze holds the index alone and the preview shares it, so that neither
+// opens AREAFILE.KV while the other runs: that open would break do_zoze's
+// lease on it and end its run.
+void LockIndex(const RunFiles& files) {
+  const bool update = files.access == AreaFileAccess::kUpdate;
+  if (BlockHoldLock(AreaIndexFile, update) != kBlockInUse) return;
+  EndWith(update ? "AREAFILE.KV is open in another program"
+                 : "AREAFILE.KV is being updated by do_zoze");
+}
+
 void OpenListFile(const RunFiles& files) {
   std::string_view name = files.list_named ? files.list_name : kDefaultList;
   if (TextOpen(ListFile, name, "area list") == 0) return;
@@ -63,9 +73,8 @@ void OpenListFile(const RunFiles& files) {
 }  // namespace
 
 void RefuseSetId(std::string_view program) {
-  if (RunsSetId())
-    EndWith(std::string(program) +
-            " will not run set-user-ID or set-group-ID");
+  if (const char* rights = RightsNotOwn())
+    EndWith(std::string(program) + " will not run " + rights);
 }
 
 void FindHomeDir() {
@@ -79,6 +88,7 @@ void FindHomeDir() {
 
 void OpenRunFiles(const RunFiles& files) {
   OpenAreaFile(AreaIndexFile, kIndexName, files, false);
+  LockIndex(files);
   OpenAreaFile(AreaRecordFile, kRecordName, files, true);
   OpenListFile(files);
   if (MaxAvail() < static_cast<int32_t>(kIndexTableSize))

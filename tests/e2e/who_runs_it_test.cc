@@ -280,9 +280,9 @@ TEST(WhoRunsIt, RootFollowsItsOwnLinksAndStandardInput) {
 }
 
 // A set-user-ID or set-group-ID copy of either program refuses to run, in
-// one line and before it opens anything: the list is a FIFO that nobody
-// writes, on which an open would wait until the time limit, and the home
-// is root's alone.
+// one line that names which it is, and before it opens anything: the list
+// is a FIFO that nobody writes, on which an open would wait until the time
+// limit, and the home is root's alone.
 TEST(WhoRunsIt, SetUserIdAndSetGroupIdCopiesRefuseToRun) {
   uid_t nobody = 0;
   gid_t nogroup = 0;
@@ -324,18 +324,18 @@ TEST(WhoRunsIt, SetUserIdAndSetGroupIdCopiesRefuseToRun) {
     RunResult r = RunTool(o);
     EXPECT_EQ(r.status, 1);
     EXPECT_EQ(r.out, "");
-    EXPECT_EQ(r.err,
-              std::string(c.program) +
-                  " will not run set-user-ID or set-group-ID\r\n");
+    EXPECT_EQ(r.err, std::string(c.program) + " will not run " +
+                         (c.mode == 04755 ? "set-user-ID" : "set-group-ID") +
+                         "\r\n");
     EXPECT_EQ(ReadFileBytes(home.kvx()), home.index);
     EXPECT_EQ(ReadFileBytes(home.kv()), home.records);
   }
 }
 
 // A copy of either program with file capabilities, run by another user,
-// refuses to run as a set-user-ID copy does, before it opens anything: with
-// cap_dac_override it could open the root-only home, and would then wait on
-// the list, a FIFO nobody writes.
+// refuses to run as a set-user-ID copy does, saying that it has them,
+// before it opens anything: with cap_dac_override it could open the
+// root-only home, and would then wait on the list, a FIFO nobody writes.
 TEST(WhoRunsIt, CopiesWithFileCapabilitiesRefuseToRun) {
   uid_t nobody = 0;
   gid_t nogroup = 0;
@@ -380,7 +380,7 @@ TEST(WhoRunsIt, CopiesWithFileCapabilitiesRefuseToRun) {
     EXPECT_EQ(r.status, 1);
     EXPECT_EQ(r.out, "");
     EXPECT_EQ(r.err, std::string(c.program) +
-                         " will not run set-user-ID or set-group-ID\r\n");
+                         " will not run with file capabilities\r\n");
     EXPECT_EQ(ReadFileBytes(home.kvx()), home.index);
     EXPECT_EQ(ReadFileBytes(home.kv()), home.records);
   }
