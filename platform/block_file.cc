@@ -18,6 +18,10 @@ int BlockOpenReadOnly(BlockFile& f, std::string_view name, const char* label) {
   return FileOpen(f.handle, name, FileAccess::kInspect);
 }
 
+bool BlockIsNamed(const BlockFile& f, std::string_view name) {
+  return FileIsNamed(f.handle, name);
+}
+
 size_t BlockReadUpTo(BlockFile& f, int64_t offset, void* buf, size_t n) {
   char* p = static_cast<char*>(buf);
   size_t got = 0;

@@ -113,6 +113,13 @@ std::map<std::string, std::string> FilesUnder(const std::string& dir) {
   return files;
 }
 
+// The home and its files the account's, as the board's own home is.
+void GiveHomeTo(const Home& home, uid_t owner, gid_t group) {
+  ASSERT_EQ(chown(home.dir.path.c_str(), owner, group), 0);
+  for (const std::string& name : {home.kvx(), home.kv(), home.list()})
+    ASSERT_EQ(lchown(name.c_str(), owner, group), 0) << name;
+}
+
 // The account's link at `link` to `target`.
 void LinkOf(uid_t owner, const std::string& target, const std::string& link) {
   fs::create_symlink(target, link);
@@ -136,7 +143,7 @@ TEST(WhoRunsIt, RootJudgesEveryLinkOnTheWay) {
   const auto ThroughSwappedDirectory = [&](Home& home, const Home& root,
                                            const std::string& name,
                                            const std::string& dir) {
-    ASSERT_EQ(chown(home.dir.path.c_str(), nobody, nogroup), 0);
+    GiveHomeTo(home, nobody, nogroup);
     fs::remove(home.dir / name);
     fs::create_symlink(dir + "/" + name, home.dir / name);
     LinkOf(nobody, root.dir.path, home.dir / dir);
@@ -146,7 +153,7 @@ TEST(WhoRunsIt, RootJudgesEveryLinkOnTheWay) {
   // fs.protected_hardlinks off, so the machine's setting is left as it is.
   const auto SecondName = [&](Home& home, const Home& root,
                               const std::string& name) {
-    ASSERT_EQ(chown(home.dir.path.c_str(), nobody, nogroup), 0);
+    GiveHomeTo(home, nobody, nogroup);
     fs::remove(home.dir / name);
     fs::create_hard_link(root.dir / name, home.dir / name);
   };
@@ -257,11 +264,13 @@ TEST(WhoRunsIt, RootFollowsItsOwnLinksAndStandardInput) {
     Home home;
     const std::string list = ListLine("AREA", "New description");
     BuildHome(home, {{"AREA", "old"}}, list);
-    ASSERT_EQ(chown(home.dir.path.c_str(), nobody, nogroup), 0);
+    GiveHomeTo(home, nobody, nogroup);
     MakeDir(home.dir / "lists");
     MakeDir(home.dir / "data");
     fs::rename(home.list(), home.dir / "lists/cur.na");
     fs::rename(home.kv(), home.dir / "data/AREAFILE.KV");
+    ASSERT_EQ(chown((home.dir / "lists/cur.na").c_str(), 0, 0), 0);
+    ASSERT_EQ(chown((home.dir / "data/AREAFILE.KV").c_str(), 0, 0), 0);
     fs::create_symlink("lists/cur.na", home.list());
     fs::create_symlink("data/AREAFILE.KV", home.kv());
     RunOptions o = OptionsFor(home);
@@ -275,6 +284,147 @@ TEST(WhoRunsIt, RootFollowsItsOwnLinksAndStandardInput) {
     EXPECT_EQ(r.err.substr(r.err.size() - SummaryLine(1).size()),
               SummaryLine(1));
     EXPECT_EQ(ReadFileBytes(home.dir / "data/AREAFILE.KV"),
+              WithDescription(home.records, "New description"));
+  }
+}
+
+// How a home and its files are owned, for the tests of who can write it.
+struct Ownership {
+  uid_t owner;
+  gid_t group;
+  mode_t mode;
+};
+
+void Own(const std::string& path, const Ownership& o) {
+  ASSERT_EQ(chown(path.c_str(), o.owner, o.group), 0) << path;
+  ASSERT_EQ(chmod(path.c_str(), o.mode), 0) << path;
+}
+
+// A home owned as `dir` says, its area files as `files` and its list as
+// `list`.
+void OwnHome(const Home& home, const Ownership& dir, const Ownership& files,
+             const Ownership& list) {
+  Own(home.kvx(), files);
+  Own(home.kv(), files);
+  Own(home.list(), list);
+  Own(home.dir.path, dir);
+}
+
+// Root, run by cron on a home that the board's account can write through
+// its group (root:bbs 2775) or as everybody can (a sticky 1777 directory),
+// where that account made a name of its own for a file of root's that it
+// cannot open, as it can with fs.protected_hardlinks off: a second name, or
+// the only one once root's own name is gone. (Root makes the name here, so
+// that the machine's setting is left as it is.) Each is a file that cannot
+// be opened, for both programs: root's file is neither written nor read
+// into the home's files.
+TEST(WhoRunsIt, RootOpensNoFileThatAWriterOfItsDirectoryCouldNot) {
+  uid_t nobody = 0;
+  gid_t nogroup = 0;
+  if (const char* why = CannotActAsAnotherUser(nobody, nogroup))
+    GTEST_SKIP() << why;
+  struct HomeKind {
+    const char* what;
+    Ownership dir, files, list;
+  } kinds[] = {
+      {"root:nogroup 2775", {0, nogroup, 02775}, {0, nogroup, 0660},
+       {0, nogroup, 0640}},
+      {"root:root 1777", {0, 0, 01777}, {0, 0, 0666}, {0, 0, 0644}},
+  };
+  struct Case {
+    const char* file;
+    bool only_name;  // root's own name of the file removed
+    const char* message;
+  } cases[] = {
+      {"AREAFILE.KVX", false, "Cannot open %AREAFILE.KVX"},
+      {"AREAFILE.KV", false, "Cannot open %AREAFILE.KV"},
+      {"AREAFILE.KV", true, "Cannot open %AREAFILE.KV"},
+      {"FILEBONE.NA", false, "Cannot find FILEBONE.NA file"},
+      {"FILEBONE.NA", true, "Cannot find FILEBONE.NA file"},
+  };
+  for (const bool preview : {false, true}) {
+    for (const HomeKind& k : kinds) {
+      for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(k.what) + ", " + c.file +
+                     (c.only_name ? ", its only name" : "") +
+                     (preview ? ", preview" : ""));
+        Home home;
+        BuildHome(home, {{"AREA", "old"}}, ListLine("AREA", "New description"));
+        Home root;  // root's, each file root's alone
+        BuildHome(root, {{"AREA", "root's old"}},
+                  ListLine("AREA", "Secret of root"));
+        for (const std::string& name : {root.kvx(), root.kv(), root.list()})
+          ASSERT_EQ(chmod(name.c_str(), 0600), 0);
+        OwnHome(home, k.dir, k.files, k.list);
+        fs::remove(home.dir / c.file);
+        fs::create_hard_link(root.dir / c.file, home.dir / c.file);
+        if (c.only_name) fs::remove(root.dir / c.file);
+        const auto home_files = FilesUnder(home.dir.path);
+
+        RunOptions o = OptionsFor(home);
+        if (preview) o.binary = PreviewPath();
+        RunResult r = RunTool(o);
+        EXPECT_EQ(r.status, 1);
+        EXPECT_EQ(r.out, "");
+        const std::string line =
+            WithHomeDir(c.message, HomeDirShown(home)) + "\r\n";
+        EXPECT_EQ(r.err,
+                  preview ? line : PlainBanner(HomeDirShown(home)) + line);
+        EXPECT_EQ(FilesUnder(home.dir.path), home_files);
+      }
+    }
+  }
+}
+
+// The sysop's own homes, where every account that can write the home can
+// open its files: the board's home with its files, root's home with root's
+// files, a home its group can write with files that group can read and
+// write, and the board's home with files of root's in the board's group,
+// which the board's account may write as a member of that group. Both
+// programs run on each, as on a second name of a file that every writer
+// could open, kept in a directory of root's.
+TEST(WhoRunsIt, RootRunsOnHomesWhoseWritersCanOpenTheirFiles) {
+  uid_t nobody = 0;
+  gid_t nogroup = 0;
+  if (const char* why = CannotActAsAnotherUser(nobody, nogroup))
+    GTEST_SKIP() << why;
+  struct HomeKind {
+    const char* what;
+    Ownership dir, files, list;
+    bool linked;  // AREAFILE.KV a second name of a file kept elsewhere
+  } kinds[] = {
+      {"the board's home and files", {nobody, nogroup, 0755},
+       {nobody, nogroup, 0644}, {nobody, nogroup, 0600}, false},
+      {"root's home and files", {0, 0, 0755}, {0, 0, 0644}, {0, 0, 0600},
+       false},
+      {"a home its group may write, files that group may write",
+       {0, nogroup, 02775}, {0, nogroup, 0660}, {0, nogroup, 0640}, false},
+      {"the board's home, files of root's in its group", {nobody, nogroup, 0755},
+       {0, nogroup, 0660}, {0, nogroup, 0640}, false},
+      {"a home its group may write, AREAFILE.KV a second name",
+       {0, nogroup, 02775}, {0, nogroup, 0660}, {0, nogroup, 0640}, true},
+  };
+  for (const HomeKind& k : kinds) {
+    SCOPED_TRACE(k.what);
+    Home home;
+    BuildHome(home, {{"AREA", "old"}}, ListLine("AREA", "New description"));
+    TempDir elsewhere;
+    if (k.linked) {
+      fs::rename(home.kv(), elsewhere / "records");
+      fs::create_hard_link(elsewhere / "records", home.kv());
+    }
+    OwnHome(home, k.dir, k.files, k.list);
+
+    RunOptions o = OptionsFor(home);
+    o.binary = PreviewPath();
+    EXPECT_EQ(RunTool(o).status, 0);
+    RunResult r = RunTool(OptionsFor(home));
+    EXPECT_EQ(r.status, 0);
+    EXPECT_EQ(r.out, "");
+    EXPECT_EQ(r.err,
+              ConsoleUpTo(home, ProgressFound("AREA", "New description")) +
+                  SummaryLine(1));
+    EXPECT_EQ(ReadFileBytes(home.kv()),
               WithDescription(home.records, "New description"));
   }
 }
