@@ -266,6 +266,11 @@ int RootOpenIn(int dir, const std::string& name, int flags, FileUse use) {
   Place place;
   if (int err = Walk(dir, name, links, place)) return -err;
   if (place.standard_input && (flags & O_ACCMODE) != O_RDONLY) return -EACCES;
+  // Judged before the open, which is then held to the file judged: a file
+  // refused is never opened at all (a device may act on an open).
+  if (!place.standard_input)
+    if (int err = JudgeDirectoryWriters(place.dir.fd, place.st, use))
+      return -err;
   OwnedFd file(place.standard_input
                    ? fcntl(STDIN_FILENO, F_DUPFD_CLOEXEC, 0)
                    : openat(place.dir.fd, place.name.c_str(),
@@ -273,7 +278,5 @@ int RootOpenIn(int dir, const std::string& name, int flags, FileUse use) {
   struct stat st;
   if (file.fd < 0 || fstat(file.fd, &st) != 0) return -errno;
   if (!SameFile(st, place.st)) return -EACCES;
-  if (!place.standard_input)
-    if (int err = JudgeDirectoryWriters(place.dir.fd, st, use)) return -err;
   return std::exchange(file.fd, -1);
 }

@@ -229,6 +229,18 @@ TEST(WhoRunsIt, RootJudgesEveryLinkOnTheWay) {
          message = "Cannot open /proc/self/root" + root.dir.path +
                    "\\AREAFILE.KVX";
        }},
+      // Refused before it is opened: an open would wait for a writer.
+      {"a second name of root's FIFO as the list in a home its group can "
+       "write",
+       [&](Home& home, Home& root, RunOptions& o, std::string& message) {
+         OwnHome(home, {0, nogroup, 02775}, {0, nogroup, 0660},
+                 {0, nogroup, 0640});
+         MakeFifo(root.dir / "fifo");
+         fs::remove(home.list());
+         fs::create_hard_link(root.dir / "fifo", home.list());
+         o.time_limit_seconds = 20;
+         message = "Cannot find FILEBONE.NA file";
+       }},
   };
   // A name of root's file that the account made in a home it can write: a
   // second name, or the only one once root's own is gone. Root makes it
