@@ -91,7 +91,8 @@ bool FileIsNamed(intptr_t handle, std::string_view name) {
   // A handle for the attributes alone meets no share mode.
   HANDLE h = CreateFileW(wide.c_str(), FILE_READ_ATTRIBUTES,
                          FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
-                         nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
+                         nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL,
+                         nullptr);
   if (h == INVALID_HANDLE_VALUE) return false;
   BY_HANDLE_FILE_INFORMATION named, held;
   const bool same = GetFileInformationByHandle(h, &named) &&

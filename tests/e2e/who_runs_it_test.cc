@@ -258,7 +258,8 @@ TEST(WhoRunsIt, RootJudgesEveryLinkOnTheWay) {
        {0, 0, 0666}, {0, 0, 0644}},
   };
   for (const Writable& w : homes) {
-    for (const std::string file : {"AREAFILE.KVX", "AREAFILE.KV", "FILEBONE.NA"}) {
+    for (const std::string file :
+         {"AREAFILE.KVX", "AREAFILE.KV", "FILEBONE.NA"}) {
       for (const bool only : {false, true}) {
         cases.push_back(
             {(only ? "the only name of root's " : "a second name of root's ") +
@@ -364,8 +365,8 @@ TEST(WhoRunsIt, RootRunsOnHomesWhoseWritersCanOpenTheirFiles) {
        false},
       {"a home its group may write, files that group may write",
        {0, nogroup, 02775}, {0, nogroup, 0660}, {0, nogroup, 0640}, false},
-      {"the board's home, files of root's in its group", {nobody, nogroup, 0755},
-       {0, nogroup, 0660}, {0, nogroup, 0640}, false},
+      {"the board's home, files of root's in its group",
+       {nobody, nogroup, 0755}, {0, nogroup, 0660}, {0, nogroup, 0640}, false},
       {"a home its group may write, AREAFILE.KV a second name",
        {0, nogroup, 02775}, {0, nogroup, 0660}, {0, nogroup, 0640}, true},
   };
