@@ -22,6 +22,10 @@ int BlockHoldLock(BlockFile& f, bool exclusive) {
   return FileHoldLock(f.handle, exclusive) == kFileInUse ? kBlockInUse : 0;
 }
 
+bool BlockIsNamed(const BlockFile& f, std::string_view name) {
+  return FileIsNamed(f.handle, name);
+}
+
 size_t BlockReadUpTo(BlockFile& f, int64_t offset, void* buf, size_t n) {
   char* p = static_cast<char*>(buf);
   size_t got = 0;

@@ -44,6 +44,10 @@ int BlockOpenReadOnly(BlockFile& f, std::string_view name, const char* label);
 // it out.
 int BlockHoldLock(BlockFile& f, bool exclusive);
 
+// Whether `name` leads to the file `f` holds, by another name or a link
+// (FileIsNamed, file_io.h), looked at without opening it.
+bool BlockIsNamed(const BlockFile& f, std::string_view name);
+
 // Reads up to n bytes at `offset`; the count read (short only at the end of
 // the file).
 size_t BlockReadUpTo(BlockFile& f, int64_t offset, void* buf, size_t n);

@@ -31,9 +31,18 @@ enum class FileAccess {
 // fails for every access (EISDIR on POSIX, ERROR_ACCESS_DENIED on Windows).
 // kUpdate refuses a read-only file (no write bit on POSIX, the read-only
 // attribute on Windows) for every user. kStream takes FIFOs and devices too,
-// so a list can be piped in. On Windows every share flag is given, so that
-// another program may read, write, rename or delete the file meanwhile.
+// so a list can be piped in; a list that is the file opened alone
+// (FileOpenAlone) is read without meeting what keeps it the tool's alone
+// (on POSIX, through a duplicate of its descriptor). On Windows every share
+// flag is given, so that another program may read, write, rename or delete
+// the file meanwhile.
 int FileOpen(intptr_t& handle, std::string_view name, FileAccess access);
+
+// Whether `name` (the tool's form of a name) leads to the file that
+// `handle` holds, by another name or a link: looked at without opening the
+// file to read or write it, so that no lease is broken and no share mode
+// met. False where it leads nowhere, or to another file.
+bool FileIsNamed(intptr_t handle, std::string_view name);
 
 // What FileOpenAlone gives when another program has the file open.
 constexpr int kFileInUse = -1;

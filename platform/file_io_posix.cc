@@ -4,6 +4,7 @@
 #include <fcntl.h>
 #include <sys/file.h>
 #include <sys/resource.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cstdint>
@@ -78,14 +79,45 @@ int OpenRegularFile(std::string_view name, bool writable,
   return fd;
 }
 
+// Opens the list. It may be AREAFILE.KV itself (the same name, a link): an
+// open of that file would break the tool's own lease on it, so it is read
+// through a duplicate of the lease's descriptor, from its start. The two
+// share the file's position, which the list's reads alone use: the records
+// are read and written at offsets, and the size that moves it is asked
+// before record writes only, once the list has been read to its end.
+int OpenStream(std::string_view name) {
+  const int held = LeaseFileDescriptor();
+  if (held < 0 || !FileIsNamed(held, name))
+    return OpenExistingFile(name, O_RDONLY, FileKind::kAnyReadable);
+  const int fd = fcntl(held, F_DUPFD_CLOEXEC, 0);
+  if (fd < 0) return -errno;
+  if (lseek(fd, 0, SEEK_SET) < 0) {
+    const int err = errno;
+    close(fd);
+    return -err;
+  }
+  return fd;
+}
+
 }  // namespace
+
+bool FileIsNamed(intptr_t handle, std::string_view name) {
+  // An O_PATH descriptor opens nothing, so it breaks no lease.
+  const int fd = OpenMappedName(name, O_PATH, FileUse::kRead);
+  if (fd < 0) return false;
+  struct stat named, held;
+  const bool same = fstat(fd, &named) == 0 && fstat(Fd(handle), &held) == 0 &&
+                    named.st_dev == held.st_dev && named.st_ino == held.st_ino;
+  close(fd);
+  return same;
+}
 
 int FileOpen(intptr_t& handle, std::string_view name, FileAccess access) {
   handle = kNoFile;
   int fd;
   do {
     fd = access == FileAccess::kStream
-             ? OpenExistingFile(name, O_RDONLY, FileKind::kAnyReadable)
+             ? OpenStream(name)
              : OpenRegularFile(name, access == FileAccess::kUpdate);
   } while (OpenToRetry(fd));
   if (fd < 0) return -fd;

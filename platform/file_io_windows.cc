@@ -88,6 +88,25 @@ int FileOpen(intptr_t& handle, std::string_view name, FileAccess access) {
                        FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE);
 }
 
+bool FileIsNamed(intptr_t handle, std::string_view name) {
+  std::wstring wide;
+  if (!WideName(name, wide) || wide.empty()) return false;
+  // A handle for the attributes alone meets no share mode.
+  HANDLE h = CreateFileW(wide.c_str(), FILE_READ_ATTRIBUTES,
+                         FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
+                         nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL,
+                         nullptr);
+  if (h == INVALID_HANDLE_VALUE) return false;
+  BY_HANDLE_FILE_INFORMATION named, held;
+  const bool same = GetFileInformationByHandle(h, &named) &&
+                    GetFileInformationByHandle(Handle(handle), &held) &&
+                    named.dwVolumeSerialNumber == held.dwVolumeSerialNumber &&
+                    named.nFileIndexHigh == held.nFileIndexHigh &&
+                    named.nFileIndexLow == held.nFileIndexLow;
+  CloseHandle(h);
+  return same;
+}
+
 int FileOpenAlone(intptr_t& handle, std::string_view name, const char* label) {
   (void)label;
   int err = OpenWithShare(handle, name, FileAccess::kUpdate, FILE_SHARE_READ);

@@ -59,6 +59,8 @@ bool LeaseFileStillNamed() {
          named.st_dev == opened.st_dev && named.st_ino == opened.st_ino;
 }
 
+int LeaseFileDescriptor() { return g_fd; }
+
 void ForgetLeaseFile(int fd) {
   if (fd == g_fd) g_fd = -1;
 }

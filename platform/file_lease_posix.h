@@ -39,6 +39,9 @@ bool LeaseLost();
 // renamed it over the old. True when no file is held.
 bool LeaseFileStillNamed();
 
+// The descriptor of the file held since TakeWriteLease, lease or not, or -1.
+int LeaseFileDescriptor();
+
 // Forgets the file, which is about to be closed (the close ends the lease).
 void ForgetLeaseFile(int fd);
 

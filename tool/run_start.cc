@@ -37,10 +37,14 @@ std::string InHome(std::string_view name) {
 }
 
 // The records' file is the tool's alone while it writes it, so the index
-// is opened as before and AREAFILE.KV held against other programs.
+// is opened as before and AREAFILE.KV held against other programs. An index
+// that is AREAFILE.KV itself (a link) is no index, and would hold the file
+// open beside the run: the records' file cannot be opened then.
 void OpenAreaFile(BlockFile& file, const char* name, const RunFiles& files,
                   bool held) {
   const std::string path = InHome(name);
+  if (held && BlockIsNamed(AreaIndexFile, path))
+    EndWithName("Cannot open ", path);
   int err = files.access != AreaFileAccess::kUpdate
                 ? BlockOpenReadOnly(file, path, name)
             : held ? BlockOpenAlone(file, path, name)

@@ -442,4 +442,159 @@ TEST(AreaFileAlone, PreviewHoldsItsLockToItsEnd) {
   EXPECT_TRUE(ReadFileBytes(b.home.kv()) == b.home.records);
 }
 
+// The users a test of every user runs the programs as: the test's own, and
+// where that is root and the programs are Linux's, the account nobody too
+// (through setpriv), which then owns the home and all in it. Root's opens
+// take another way than anybody else's, and both get the lease: root
+// always, nobody as the file's owner.
+struct User {
+  const char* what;
+  bool nobody;
+};
+
+std::vector<User> EveryUser() {
+  std::vector<User> users = {{"the test's user", false}};
+  if (geteuid() == 0 && !Unsupported(Needs::kPosixOwners) &&
+      access("/usr/bin/setpriv", X_OK) == 0)
+    users.push_back({"nobody", true});
+  return users;
+}
+
+// The home, and every name in it, nobody's.
+void GiveToNobody(const Home& home) {
+  ASSERT_EQ(chown(home.dir.path.c_str(), 65534, 65534), 0);
+  for (const auto& e : std::filesystem::directory_iterator(home.dir.path))
+    ASSERT_EQ(lchown(e.path().c_str(), 65534, 65534), 0) << e.path();
+}
+
+// `o` as `user` runs it.
+RunOptions AsUser(RunOptions o, const User& user) {
+  if (!user.nobody) return o;
+  std::vector<std::string> args = {"--reuid=65534", "--regid=65534",
+                                   "--clear-groups"};
+  for (const std::string& word :
+       LaunchCommand(o.binary.empty() ? ToolPath() : o.binary))
+    args.push_back(word);
+  args.insert(args.end(), o.args.begin(), o.args.end());
+  o.binary = "/usr/bin/setpriv";
+  o.args = std::move(args);
+  return o;
+}
+
+// An AREAFILE.KV that reads as a list too: one record, area X's, whose lead
+// bytes are an area line for X, and whose description's length byte (26)
+// is 1Ah, which ends the list's data.
+void BuildSelfListingHome(Home& home) {
+  const std::string line = ListLine("X", "From itself");
+  ASSERT_EQ(line.size(), kDescriptionAt);
+  home.index = IndexEntryBytes("X", 0);
+  home.records = RecordBytes("abcdefghijklmnopqrstuvwxyz", ' ');
+  home.records.replace(0, line.size(), line);
+  WriteFileBytes(home.kvx(), home.index);
+  WriteFileBytes(home.kv(), home.records);
+}
+
+// A list that is AREAFILE.KV itself (the same name, found by its letter
+// case, a second name, a link) is read as any other list would be, for
+// every user: the run's own open of it takes nothing from the run, which
+// rewrites X's record from it (status 0), and the preview says so first.
+TEST(AreaFileAlone, ListThatIsTheRecordFileIsReadAsAList) {
+  struct Case {
+    const char* what;
+    std::vector<std::string> args;
+    const char* shown;
+    void (*make)(const Home& home);  // FILEBONE.NA, where it is that
+  } cases[] = {
+      {"AREAFILE.KV named", {"AREAFILE.KV"}, "AREAFILE.KV", nullptr},
+      {"areafile.kv named", {"areafile.kv"}, "AREAFILE.KV", nullptr},
+      {"FILEBONE.NA a second name of it", {}, "FILEBONE.NA",
+       [](const Home& home) {
+         std::filesystem::create_hard_link(home.kv(), home.list());
+       }},
+      {"FILEBONE.NA a link to it", {}, "FILEBONE.NA",
+       [](const Home& home) {
+         std::filesystem::create_symlink("AREAFILE.KV", home.list());
+       }},
+  };
+  for (const User& user : EveryUser()) {
+    for (const Case& c : cases) {
+      SCOPED_TRACE(std::string(c.what) + ", as " + user.what);
+      Home home;
+      BuildSelfListingHome(home);
+      if (c.make) c.make(home);
+      if (user.nobody) GiveToNobody(home);
+      RunOptions o = OptionsFor(home);
+      o.args = c.args;
+
+      RunOptions preview = o;
+      preview.binary = PreviewPath();
+      RunResult p = RunTool(AsUser(preview, user));
+      EXPECT_EQ(p.status, 0);
+      EXPECT_EQ(p.err, "");
+      EXPECT_EQ(p.out, std::string("changed X: abcdefghijklmnopqrstuvwxyz -> "
+                                   "From itself") +
+                           ReportLineEnd() +
+                           "summary: 1 changed, 0 same, 0 absent, "
+                           "0 list-only, 0 invalid lines" +
+                           ReportLineEnd());
+
+      RunResult r = RunTool(AsUser(o, user));
+      EXPECT_EQ(r.status, 0);
+      EXPECT_EQ(r.out, "");
+      EXPECT_EQ(r.err,
+                ConsoleUpTo(home, ProgressFound("X", "From itself"), c.shown) +
+                    SummaryLine(1));
+      EXPECT_EQ(ReadFileBytes(home.kv()),
+                WithDescription(home.records, "From itself"));
+      EXPECT_EQ(ReadFileBytes(home.kvx()), home.index);
+    }
+  }
+}
+
+// An index that is AREAFILE.KV itself (a second name, a link, one found by
+// its letter case) is no index: AREAFILE.KV cannot be opened, for both
+// programs and every user, and nothing claims that another program has it.
+TEST(AreaFileAlone, IndexThatIsTheRecordFileLeavesItUnopened) {
+  struct Case {
+    const char* what;
+    void (*make)(const Home& home);  // in place of AREAFILE.KVX
+  } cases[] = {
+      {"a second name",
+       [](const Home& home) {
+         std::filesystem::create_hard_link(home.kv(), home.kvx());
+       }},
+      {"a link",
+       [](const Home& home) {
+         std::filesystem::create_symlink("AREAFILE.KV", home.kvx());
+       }},
+      {"a link areafile.kvx",
+       [](const Home& home) {
+         std::filesystem::create_symlink("AREAFILE.KV",
+                                         home.dir / "areafile.kvx");
+       }},
+  };
+  for (const User& user : EveryUser()) {
+    for (const bool preview : {false, true}) {
+      for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.what) + ", as " + user.what +
+                     (preview ? ", preview" : ""));
+        Home home;
+        BuildHome(home, {{"AREA", "old"}}, ListLine("AREA", "New description"));
+        ASSERT_EQ(unlink(home.kvx().c_str()), 0);
+        c.make(home);
+        if (user.nobody) GiveToNobody(home);
+        RunOptions o = OptionsFor(home);
+        if (preview) o.binary = PreviewPath();
+        RunResult r = RunTool(AsUser(o, user));
+        EXPECT_EQ(r.status, 1);
+        EXPECT_EQ(r.out, "");
+        EXPECT_EQ(r.err, (preview ? "" : PlainBanner(HomeDirShown(home))) +
+                             "Cannot open " + HomeDirShown(home) +
+                             "AREAFILE.KV\r\n");
+        EXPECT_EQ(ReadFileBytes(home.kv()), home.records);
+      }
+    }
+  }
+}
+
 }  // namespace

@@ -51,7 +51,9 @@ struct SmallTmpfs {
       why_not = std::string("pipe: ") + strerror(errno);
       return;
     }
-    const std::string size = "size=" + std::to_string(pages * PageSize());
+    // Root's alone, as a home is: a tmpfs is everybody's (1777) unless told.
+    const std::string size =
+        "size=" + std::to_string(pages * PageSize()) + ",mode=0700";
     if (mount("tmpfs", path.c_str(), "tmpfs", MS_NOSUID | MS_NODEV,
               size.c_str()) != 0) {
       why_not = std::string("cannot mount a tmpfs here: ") + strerror(errno);
