@@ -4,10 +4,13 @@
 
 #include <cstdint>
 #include <string>
+#include <utility>
 
 #include "platform/console.h"
 #include "platform/fatal_error.h"
+#include "platform/file_io_system.h"
 #include "platform/keyboard_break_windows.h"
+#include "platform/start_system.h"
 #include "platform/wide_text_windows.h"
 #include "platform/write_all_windows.h"
 
@@ -78,11 +81,30 @@ int OpenWithShare(intptr_t& handle, std::string_view name, FileAccess access,
 }  // namespace
 
 int FileOpen(intptr_t& handle, std::string_view name, FileAccess access) {
-  // Shared for reading and writing: files opened so neither lock another
-  // program out nor are locked out by it.
-  DWORD share = FILE_SHARE_READ | FILE_SHARE_WRITE;
-  if (access == FileAccess::kStream) share |= FILE_SHARE_DELETE;
-  return OpenWithShare(handle, name, access, share);
+  // Every share flag: a file the tool only reads neither locks another
+  // program out nor is locked out by it, and may be renamed or deleted
+  // meanwhile, as on POSIX.
+  return OpenWithShare(handle, name, access,
+                       FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE);
+}
+
+bool FileIsNamed(intptr_t handle, std::string_view name) {
+  std::wstring wide;
+  if (!WideName(name, wide) || wide.empty()) return false;
+  // A handle for the attributes alone meets no share mode.
+  HANDLE h = CreateFileW(wide.c_str(), FILE_READ_ATTRIBUTES,
+                         FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
+                         nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL,
+                         nullptr);
+  if (h == INVALID_HANDLE_VALUE) return false;
+  BY_HANDLE_FILE_INFORMATION named, held;
+  const bool same = GetFileInformationByHandle(h, &named) &&
+                    GetFileInformationByHandle(Handle(handle), &held) &&
+                    named.dwVolumeSerialNumber == held.dwVolumeSerialNumber &&
+                    named.nFileIndexHigh == held.nFileIndexHigh &&
+                    named.nFileIndexLow == held.nFileIndexLow;
+  CloseHandle(h);
+  return same;
 }
 
 int FileOpenAlone(intptr_t& handle, std::string_view name, const char* label) {
@@ -95,9 +117,11 @@ int FileOpenAlone(intptr_t& handle, std::string_view name, const char* label) {
 // open, so nothing can be lost and the name cannot be moved.
 bool FileAloneLost() { return false; }
 
-void FileEndAloneLost() { FatalError(kErrorShortWrite, "write"); }
+void FileEndAloneLost() { FatalError(kErrorShortWrite, "lease"); }
 
 bool FileAloneStillNamed() { return true; }
+
+int FileHoldLock(intptr_t, bool) { return 0; }
 
 size_t FileReadSome(intptr_t handle, void* buf, size_t n, const char* label) {
   DWORD chunk = n > (1u << 30) ? (1u << 30) : static_cast<DWORD>(n);
@@ -105,8 +129,12 @@ size_t FileReadSome(intptr_t handle, void* buf, size_t n, const char* label) {
   if (BreakableReadFile(Handle(handle), buf, chunk, &got)) return got;
   DWORD err = GetLastError();
   if (err == ERROR_OPERATION_ABORTED) PollBreak();  // cancelled by the break
-  // A pipe whose writer has gone is at its end, not broken.
-  if (err == ERROR_BROKEN_PIPE || err == ERROR_HANDLE_EOF) return 0;
+  // A pipe whose writer has gone is at its end, not broken: an anonymous
+  // pipe's writer closed (ERROR_BROKEN_PIPE), a named pipe's server
+  // disconnected once it had sent the list (ERROR_PIPE_NOT_CONNECTED).
+  if (err == ERROR_BROKEN_PIPE || err == ERROR_PIPE_NOT_CONNECTED ||
+      err == ERROR_HANDLE_EOF)
+    return 0;
   FatalError(static_cast<int>(err), "read", label);
 }
 
@@ -160,12 +188,25 @@ int64_t FileSize(intptr_t handle, const char* label) {
   return size.QuadPart;
 }
 
+namespace {
+
+int FlushBuffers(intptr_t handle) {
+  return FlushFileBuffers(Handle(handle)) ? 0 : LastError();
+}
+
+FlushCall g_flush = FlushBuffers;
+
+}  // namespace
+
+void FileStart() {}
+
 int64_t FileSizeLimit() { return INT64_MAX; }
 
+FlushCall SetFlushCall(FlushCall call) { return std::exchange(g_flush, call); }
+
 void FileFlush(intptr_t handle, const char* label) {
-  if (!FlushFileBuffers(Handle(handle)))
-    FatalError(WriteErrorNumber(static_cast<long>(GetLastError())), "flush",
-               label);
+  if (int err = g_flush(handle))
+    FatalError(WriteErrorNumber(static_cast<long>(err)), "flush", label);
 }
 
 void FileClose(intptr_t handle, const char* label) {

@@ -45,8 +45,9 @@ std::string CodePageOptionHelp() {
                    "  --codepage N   ", "                 ", 74);
 }
 
+// On standard output, with the system's line ends.
 [[noreturn]] void Show(const std::string& text) {
-  OutWrite(text);
+  OutWriteLines(text);
   OutFlush();
   EndRun(0);
 }
@@ -67,8 +68,8 @@ int main(int argc, char** argv) {
     case PreviewAction::kVersion:
       Show("do_zoze_preview " DO_ZOZE_VERSION "\n");
     case PreviewAction::kUsageError:
-      WriteLn("do_zoze_preview: " + options.problem +
-              "; do_zoze_preview --help shows the usage");
+      WriteNameLn("do_zoze_preview: ", options.problem,
+                  "; do_zoze_preview --help shows the usage");
       EndRun(kUsageErrorStatus);
     case PreviewAction::kRun:
       break;

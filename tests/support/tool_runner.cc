@@ -400,6 +400,9 @@ std::string ProgramUnderTest(const std::string& name) {
 
 std::string ToolPath() { return ProgramUnderTest("do_zoze"); }
 std::string PreviewPath() { return ProgramUnderTest("do_zoze_preview"); }
+std::string ListPipeServerPath() {
+  return ProgramUnderTest("zoze_list_pipe_server");
+}
 
 bool CanFailFdatasync() {
   pid_t pid = fork();
@@ -635,6 +638,17 @@ BrokenRun RunToolBrokenOnStoppedTerminal(const RunOptions& o, BreakBy by) {
     b.result.err.append(buf, static_cast<size_t>(n));
   close(master);
   return b;
+}
+
+bool WaitsInWriteTo(pid_t pid, int fd) {
+  return WaitsInWrite(pid, [fd](int in, size_t) { return in == fd; });
+}
+
+bool WaitsInOpen(pid_t pid) {
+  long number = -1;
+  const std::string state =
+      ReadFileBytes("/proc/" + std::to_string(pid) + "/syscall");
+  return sscanf(state.c_str(), "%ld", &number) == 1 && number == SYS_openat;
 }
 
 RunResult RunToolActingOnStart(const RunOptions& o,
