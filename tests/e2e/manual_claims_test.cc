@@ -11,6 +11,7 @@
 
 #include <filesystem>
 #include <functional>
+#include <iostream>
 #include <regex>
 #include <string>
 #include <vector>
@@ -237,7 +238,7 @@ TEST(ManualClaims, StatusesAndTheirMessages) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     if (c.unsupported) {
-      std::cout << "[ SKIPPED  ] " << c.name << ": " << c.unsupported << "\n";
+      std::cout << "Not held here, " << c.name << ": " << c.unsupported << "\n";
       continue;
     }
     Home home;
