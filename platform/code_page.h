@@ -19,8 +19,7 @@
 #include <string_view>
 
 // The code page that `name` names by its number in decimal ("866"), or 0
-// when it names none of those known: 437, 737, 775, 850, 852, 855, 858,
-// 860, 861, 862, 863, 865, 866 and 1125.
+// when it names none of those known (the tables, code_page_tables.h).
 int CodePageNamed(std::string_view name);
 
 bool IsKnownCodePage(int number);
