@@ -2,8 +2,8 @@
 
 #include <cstdlib>
 
-#include "platform/fatal_error.h"
 #include "platform/live_blocks.h"
+#include "platform/run.h"
 
 namespace {
 

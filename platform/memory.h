@@ -1,17 +1,9 @@
-// Dynamic memory.
-//
-// Allocate and Release are the same on every system (memory.cc); each
-// system provides MaxAvail (memory_posix.cc, memory_windows.cc).
+// Dynamic memory, every block handed out recorded as live (live_blocks.h).
+// How much room is left is the system's to say (MaxAvail, system.h).
 #ifndef DO_ZOZE_PLATFORM_MEMORY_H_
 #define DO_ZOZE_PLATFORM_MEMORY_H_
 
 #include <cstddef>
-#include <cstdint>
-
-// The largest block the process can still get, capped at 2,147,483,647. Under
-// a finite address-space limit (ulimit -v, prlimit --as) it is what is left
-// under that limit, so a real shortage can be seen before allocating.
-int32_t MaxAvail();
 
 // n bytes, or the run ends with error 203. `what` names the block in the
 // error report.

@@ -3,8 +3,8 @@
 #include <cassert>
 #include <new>
 
-#include "platform/fatal_error.h"
 #include "platform/memory.h"
+#include "platform/run.h"
 #include "text/first_word_index.h"
 
 DescriptionNode* ListHead = nullptr;

@@ -1,4 +1,4 @@
-#include "platform/root_links_posix.h"
+#include "platform/root_walk_posix.h"
 
 #include <errno.h>
 #include <fcntl.h>
