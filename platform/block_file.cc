@@ -75,7 +75,8 @@ void BlockWriteRecordAt(BlockFile& f, int64_t offset, const void* buf,
   if (offset >= 0) {
     const int64_t end = offset + static_cast<int64_t>(n);
     int64_t size = 0;
-    if (const int err = SysSize(f.handle, size)) FatalError(err, "size", f.label);
+    if (const int err = SysSize(f.handle, size))
+      FatalError(err, "size", f.label);
     if (end > size) FatalError(kErrorShortWrite, "size", f.label);
     if (end > SysSizeLimit()) FatalError(kErrorShortWrite, "limit", f.label);
   }

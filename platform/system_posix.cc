@@ -41,10 +41,12 @@ timer_t g_repeat;
 bool g_repeat_made = false;  // before any handler is installed
 volatile sig_atomic_t g_repeating = 0;
 
-// Arms the timer, in which a handler is safe. Every wait is a call of its
-// own that the signal ends: a write cannot wait in ppoll as a read could,
-// since a pipe shows POLLOUT only with a page free while a write that fits
-// the room left goes straight in.
+// Asks for the stop and arms the timer (timer_settime is safe in a
+// handler): from then on every wait is cut short within 10 ms, also one
+// begun just after the stop was looked at. A wait is the call itself, which
+// the signal ends: a write could not wait in ppoll as a read can, since a
+// pipe shows POLLOUT only with a page free while a write that fits the room
+// left goes straight in.
 void RequestStop(StopReason why) {
   if (g_stop == 0) g_stop = static_cast<sig_atomic_t>(why);
   if (!g_repeat_made || g_repeating) return;
@@ -194,7 +196,8 @@ int OpenNamed(std::string_view name, int flags, FileUse use,
   }
   close(d);
   if (opened && fd >= 0)
-    *opened = slash == std::string::npos ? used : path.substr(0, slash + 1) + used;
+    *opened = slash == std::string::npos ? used
+                                         : path.substr(0, slash + 1) + used;
   return fd;
 }
 

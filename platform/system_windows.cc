@@ -212,20 +212,31 @@ bool g_screen = false;   // a console screen buffer: WriteConsoleW
 WORD g_start_attr = 7;   // the console's own, given back at the end
 bool g_attr_changed = false;
 
-// A console screen takes characters, as UTF-16, in pieces that older
-// consoles' 64 KiB buffer holds.
+// A console screen takes characters, as UTF-16: in pieces that the stack
+// holds (running out of the heap is reported here too) and older consoles'
+// 64 KiB buffer takes, each cut where a character ends.
 int WriteScreen(HANDLE h, std::string_view utf8) {
-  const std::wstring text = WideText(utf8);
-  for (size_t at = 0; at < text.size();) {
-    const size_t left = text.size() - at;
-    const DWORD chunk = left > 16384 ? 16384 : static_cast<DWORD>(left);
-    DWORD written = 0;
-    if (!Waiting([&] {
-          return WriteConsoleW(h, text.data() + at, chunk, &written, nullptr);
-        }))
-      return WaitFailure();
-    if (written == 0) return kWroteNothing;
-    at += written;
+  constexpr size_t kPiece = 4096;
+  wchar_t wide[kPiece];
+  while (!utf8.empty()) {
+    size_t take = utf8.size() < kPiece ? utf8.size() : kPiece;
+    for (int k = 0; k < 3 && take < utf8.size() &&
+                    (static_cast<uint8_t>(utf8[take]) & 0xC0) == 0x80;
+         ++k)
+      --take;  // not into a character's continuation bytes
+    const int n = MultiByteToWideChar(CP_UTF8, 0, utf8.data(), Count(take),
+                                      wide, static_cast<int>(kPiece));
+    utf8.remove_prefix(take);
+    for (int at = 0; at < n;) {
+      DWORD written = 0;
+      if (!Waiting([&] {
+            return WriteConsoleW(h, wide + at, static_cast<DWORD>(n - at),
+                                 &written, nullptr);
+          }))
+        return WaitFailure();
+      if (written == 0) return kWroteNothing;
+      at += static_cast<int>(written);
+    }
   }
   return 0;
 }

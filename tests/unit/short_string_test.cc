@@ -73,7 +73,8 @@ TEST(ShortString, ANewStringStoresZerosBehindItsText) {
   // A copy is the whole field.
   ShortString<10> field = "abcdefghij";
   field = "ab";
-  EXPECT_EQ(stored(ShortString<10>(field)), std::string("\x02" "abcdefghij", 11))
+  EXPECT_EQ(stored(ShortString<10>(field)),
+            std::string("\x02" "abcdefghij", 11))
       << "a copy";
 }
 
