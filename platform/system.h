@@ -55,8 +55,9 @@ void SysStart(int argc, char** argv);
 // looked at: on POSIX by a timer made at the start and armed by the first
 // handler, which repeats SIGURG, a signal that does nothing else; on
 // Windows by the handler's thread, which cancels the main thread's waiting
-// call every 10 ms (CancelSynchronousIo). Any other signal that cuts a
-// call short gives kInterrupted too. PollStop (run.h) alone looks here.
+// call every 10 ms (CancelSynchronousIo). Any other signal that cuts such
+// a call short gives kInterrupted too; every other call makes itself again.
+// PollStop (run.h) alone looks here.
 enum class StopReason { kNone, kBreak, kLeaseLost };
 StopReason SysStop();
 
@@ -160,14 +161,15 @@ int SysReadSome(intptr_t handle, void* buf, size_t n, size_t& got);
 int SysReadAt(intptr_t handle, int64_t offset, void* buf, size_t n,
               size_t& got);
 // One write of up to n bytes at `offset`, `put` the count stored; a
-// negative offset as for SysReadAt. It never waits on a stop: a record
-// being written is always finished.
+// negative offset as for SysReadAt. No stop cuts it short: a record being
+// written is always finished.
 int SysWriteAt(intptr_t handle, int64_t offset, const void* buf, size_t n,
                size_t& put);
 // One write of up to n bytes to a stream (the console, standard output),
 // `put` the count. kInterrupted when a wait (a full pipe, a stopped
-// terminal) was cut short. A Windows console screen takes UTF-8 as its
-// characters (WriteConsoleW), all of them or, on a failure, none.
+// terminal) was cut short. A Windows console screen takes the UTF-8 as its
+// characters (WriteConsoleW), all of them; after a failure `put` is 0,
+// however many went.
 int SysWrite(intptr_t handle, const void* buf, size_t n, size_t& put);
 // The file's size. POSIX asks by an lseek to the end, a fraction of an
 // fstat's cost, so that the position SysReadSome goes on from moves.
