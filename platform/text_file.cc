@@ -58,7 +58,8 @@ int TextOpen(TextFile& f, std::string_view name, const char* label) {
   f.pos = f.end = 0;
   f.at_end = false;
   int err;
-  // A FIFO's open waits for its writer, and is made again as a read is.
+  // A FIFO's open waits for its writer; cut short, it is made again, as a
+  // read is.
   while ((err = SysOpen(f.handle, name, FileAccess::kStream)) == kInterrupted)
     PollStop();
   return err;

@@ -6,9 +6,9 @@
 // the error report with the system's error number.
 //
 // The stop (PollStop, run.h) ends the run in the middle of reading, as at a
-// console call: before each line, and in every wait that it cuts short (a
-// FIFO's open waiting for its writer, a pipe or a terminal that sends
-// nothing), so also in a line that never ends (/dev/zero).
+// console call: before each line and each read, so also in a line that
+// never ends (/dev/zero), and in every wait that it cuts short (a FIFO's
+// open waiting for its writer, a pipe or a terminal that sends nothing).
 #ifndef DO_ZOZE_PLATFORM_TEXT_FILE_H_
 #define DO_ZOZE_PLATFORM_TEXT_FILE_H_
 

@@ -68,7 +68,7 @@ TEST(StopDeathTest, EndsTheReadOfAPipeThatSendsNothing) {
 
 // In the death test's process: the break 300 ms after the start, and a
 // write of more than the pipe holds, to a pipe nobody reads: standard
-// output's write (FileWriteAll), or the console's own when the console is
+// output's write (WriteStream), or the console's own when the console is
 // that pipe. Ends with status 1 should the write ever come back.
 [[noreturn]] void WriteThePipeAndBreak(bool console) {
   const HANDLE err = GetStdHandle(STD_ERROR_HANDLE);
