@@ -56,8 +56,8 @@ void SysStart(int argc, char** argv);
 // handler, which repeats SIGURG, a signal that does nothing else; on
 // Windows by the handler's thread, which cancels the main thread's waiting
 // call every 10 ms (CancelSynchronousIo). Any other signal that cuts such
-// a call short gives kInterrupted too; every other call makes itself again.
-// PollStop (run.h) alone looks here.
+// a call short gives kInterrupted too; the calls that cannot wait make an
+// interrupted call again themselves. PollStop (run.h) alone looks here.
 enum class StopReason { kNone, kBreak, kLeaseLost };
 StopReason SysStop();
 
