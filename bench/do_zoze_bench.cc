@@ -9,8 +9,9 @@
 //   do_zoze_bench --homes DIR
 //
 // Every program runs every case once to warm up, and then N rounds (default
-// 41) run each case by each program in turn, so that a change in the
-// machine's load falls on all of them alike. Each case's figure against a
+// 41) run each case by each program in turn, each round starting with the
+// next program, so that a change in the machine's load falls on all of
+// them alike. Each case's figure against a
 // floor is the median of the rounds' own ratios (the tool's time over the
 // floor's in the same round), with their quartiles and extremes. BINARY
 // stands in for do_zoze; OTHER, another build of it, runs in the same
@@ -434,7 +435,10 @@ bool Measure(const std::string& root, const std::vector<Program>& programs,
   m.samples.assign(n, std::vector<std::vector<Sample>>(kCaseCount));
   for (int i = 0; i < reps; ++i) {
     for (size_t k = 0; k < kCaseCount; ++k) {
-      for (size_t p = 0; p < n; ++p) {
+      // Each round starts with another program, so that none always runs
+      // right after the same one.
+      for (size_t j = 0; j < n; ++j) {
+        const size_t p = (static_cast<size_t>(i) + j) % n;
         Sample s =
             RunOnce(programs[p].binary, homes[p][k], ConsoleFile(root, p));
         if (s.status != 0) return false;
