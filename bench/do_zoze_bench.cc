@@ -261,20 +261,22 @@ Sample RunOnce(const std::string& binary, const std::string& home,
 // The instructions of one run of `binary` in `home`, counted by callgrind
 // (its own log in `log`, the console in `console`); -1 when that fails.
 long long CountInstructions(const std::string& binary, const std::string& home,
-                            const std::string& console, const std::string& log) {
+                            const std::string& console,
+                            const std::string& log) {
   std::fflush(nullptr);  // nothing buffered may come out twice
   const pid_t pid = fork();
   if (pid == 0) {
     const int null_fd = open("/dev/null", O_RDWR);
-    const int err_fd = open(console.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+    const int err_fd =
+        open(console.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
     if (chdir(home.c_str()) != 0 || null_fd < 0 || err_fd < 0 ||
         dup2(null_fd, 0) < 0 || dup2(null_fd, 1) < 0 || dup2(err_fd, 2) < 0)
       _exit(126);
     setenv("KAVOLIN", home.c_str(), 1);
     const std::string log_option = "--log-file=" + log;
     execlp("valgrind", "valgrind", "--tool=callgrind",
-           "--callgrind-out-file=/dev/null", log_option.c_str(),
-           binary.c_str(), static_cast<char*>(nullptr));
+           "--callgrind-out-file=/dev/null", log_option.c_str(), binary.c_str(),
+           static_cast<char*>(nullptr));
     _exit(127);
   }
   int wstatus = 0;
@@ -471,7 +473,8 @@ Spread Ratios(const Measures& m, size_t p, size_t floor, size_t k) {
 
 double MedianFaults(const Measures& m, size_t p, size_t k) {
   std::vector<double> f;
-  for (const Sample& s : m.samples[p][k]) f.push_back(static_cast<double>(s.faults));
+  for (const Sample& s : m.samples[p][k])
+    f.push_back(static_cast<double>(s.faults));
   return SpreadOf(f).median;
 }
 
@@ -490,8 +493,8 @@ std::string Millions(long long n) {
 
 std::string RatioText(const Spread& r) {
   char buf[64];
-  std::snprintf(buf, sizeof buf, "%.3f [%.3f-%.3f] (%.3f-%.3f)", r.median,
-                r.q1, r.q3, r.min, r.max);
+  std::snprintf(buf, sizeof buf, "%.3f [%.3f-%.3f] (%.3f-%.3f)", r.median, r.q1,
+                r.q3, r.min, r.max);
   return buf;
 }
 
@@ -500,10 +503,11 @@ std::string RatioText(const Spread& r) {
 // beside the keep-every-line floor's.
 void PrintTool(const std::vector<Program>& programs, const Measures& m,
                size_t p) {
-  std::printf("%s, median of the rounds' ratios [quartiles] (extremes)\n"
-              "%-4s %-11s %7s %6s %6s %9s  %-32s %-32s\n",
-              programs[p].name, "set", "case", "entries", "lines", "found",
-              "median ms", "x keep-every-line floor", "x streaming floor");
+  std::printf(
+      "%s, median of the rounds' ratios [quartiles] (extremes)\n"
+      "%-4s %-11s %7s %6s %6s %9s  %-32s %-32s\n",
+      programs[p].name, "set", "case", "entries", "lines", "found", "median ms",
+      "x keep-every-line floor", "x streaming floor");
   for (size_t k = 0; k < kCaseCount; ++k) {
     const Case& c = kCases[k];
     std::printf("%-4s %-11s %7d %6d %6d %9.2f  %-32s %-32s\n", c.set, c.name,
@@ -511,15 +515,17 @@ void PrintTool(const std::vector<Program>& programs, const Measures& m,
                 RatioText(Ratios(m, p, kKeep, k)).c_str(),
                 RatioText(Ratios(m, p, kStreaming, k)).c_str());
   }
-  std::printf("%-4s %-11s %22s %14s %17s %12s\n", "set", "case",
-              "instructions", "/ keep floor", "page faults", "/ keep floor");
+  std::printf("%-4s %-11s %22s %14s %17s %12s\n", "set", "case", "instructions",
+              "/ keep floor", "page faults", "/ keep floor");
   for (size_t k = 0; k < kCaseCount; ++k) {
     const long long own = m.instructions[p][k], keep = m.instructions[kKeep][k];
     const double faults = MedianFaults(m, p, k);
     const double keep_faults = MedianFaults(m, kKeep, k);
     std::printf("%-4s %-11s %22s %14.3f %17.0f %12.3f\n", kCases[k].set,
                 kCases[k].name, Millions(own).c_str(),
-                own > 0 && keep > 0 ? static_cast<double>(own) / static_cast<double>(keep) : 0.0,
+                own > 0 && keep > 0
+                    ? static_cast<double>(own) / static_cast<double>(keep)
+                    : 0.0,
                 faults, faults / keep_faults);
   }
   // With the entries fixed at 2,000, a cost of entries times lines and one

@@ -58,7 +58,8 @@ static void MakeGlyphs(void) {
     FloorFail("DO_ZOZE_CODEPAGE");
   }
   for (int b = 0; b < 32; ++b) SetGlyph(b, kLow[b]);
-  for (int b = 32; b < 127; ++b) g_glyph[b].len = 1, g_glyph[b].bytes[0] = (char)b;
+  for (int b = 32; b < 127; ++b)
+    g_glyph[b].len = 1, g_glyph[b].bytes[0] = (char)b;
   SetGlyph(127, "⌂");
   for (int b = 128; b < 256; ++b) SetGlyph(b, table->high[b - 128]);
   const char controls[] = "\r\n\a\b";

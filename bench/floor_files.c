@@ -35,7 +35,8 @@ static int WritersCouldOpen(const struct stat* dir, const struct stat* file,
                             unsigned need) {
   if (dir->st_uid != 0 && !CouldOpen(dir->st_uid, file, need)) return 0;
   if ((dir->st_mode & S_IWGRP) &&
-      !(file->st_gid == dir->st_gid && (file->st_mode & (need << 3)) == need << 3) &&
+      !(file->st_gid == dir->st_gid &&
+        (file->st_mode & (need << 3)) == need << 3) &&
       (file->st_mode & need) != need)
     return 0;
   if ((dir->st_mode & S_IWOTH) && (file->st_mode & need) != need) return 0;
@@ -46,8 +47,10 @@ static int WritersCouldOpen(const struct stat* dir, const struct stat* file,
  * where the kernel (or a filter, or valgrind) has no openat2. */
 static int WalkDirectory(char* path) {
   int fd = open(*path == '/' ? "/" : ".", O_PATH | O_DIRECTORY | O_CLOEXEC);
-  for (char* name = strtok(path, "/"); fd >= 0 && name; name = strtok(NULL, "/")) {
-    const int next = openat(fd, name, O_PATH | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
+  for (char* name = strtok(path, "/"); fd >= 0 && name;
+       name = strtok(NULL, "/")) {
+    const int next =
+        openat(fd, name, O_PATH | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
     close(fd);
     fd = next;
   }

@@ -1,5 +1,6 @@
 #include "text/first_word_index.h"
 
+#include <cassert>
 #include <cstddef>
 #include <cstring>
 
@@ -153,6 +154,7 @@ Wanted* g_wanted = nullptr;  // null while every key is held
 uint32_t* g_wanted_slots = nullptr;
 uint32_t g_wanted_mask = 0;
 uint32_t g_wanted_count = 0;
+uint32_t g_wanted_room = 0;  // the `most` that FirstWordIndexOnly was given
 
 // Which bytes of its three words a key of each length keeps.
 struct WantedMasks {
@@ -251,9 +253,10 @@ void FirstWordIndexOnly(uint16_t most) {
   g_wanted_slots =
       static_cast<uint32_t*>(AllocateZeroed(slots * sizeof(uint32_t), kWhat));
   g_wanted_mask = slots - 1;
-  g_wanted = static_cast<Wanted*>(
-      Allocate((most ? most : 1) * sizeof(Wanted), kWhat));
+  g_wanted =
+      static_cast<Wanted*>(Allocate((most ? most : 1) * sizeof(Wanted), kWhat));
   g_wanted_count = 0;
+  g_wanted_room = most;
 }
 
 void FirstWordIndexWant(const ShortString<20>& tag) {
@@ -261,6 +264,7 @@ void FirstWordIndexWant(const ShortString<20>& tag) {
   const uint32_t hash = WantedHash(k);
   uint32_t slot = 0;
   if (FindWanted(k, hash, slot) != 0) return;  // wanted already
+  assert(g_wanted_count < g_wanted_room);
   g_wanted[g_wanted_count++] = Wanted{k, 0, nullptr};
   g_wanted_slots[slot] = Check(hash) << 16 | g_wanted_count;
 }
@@ -326,4 +330,5 @@ void FirstWordIndexFree() {
   g_wanted_slots = nullptr;
   g_wanted_mask = 0;
   g_wanted_count = 0;
+  g_wanted_room = 0;
 }

@@ -70,7 +70,8 @@ void ReadAreaRecord(const AreaIndexEntry& entry) {
 void WriteAreaRecord(const AreaIndexEntry& entry) {
   uint8_t as_read[kAreaRecordSize];
   std::memcpy(as_read, BytesOf(RecordBuffer), sizeof as_read);
-  std::memcpy(as_read + 24, g_description_as_read, sizeof g_description_as_read);
+  std::memcpy(as_read + 24, g_description_as_read,
+              sizeof g_description_as_read);
   BlockWriteRecordAt(AreaRecordFile, entry.Offset, BytesOf(RecordBuffer),
                      as_read, sizeof as_read);
 }

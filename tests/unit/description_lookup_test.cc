@@ -92,16 +92,25 @@ TEST_F(DescriptionLookupTest, LookingUpOnlyTheIndexTagsFindsWhatEveryTagFinds) {
     std::string word;
     for (size_t n = pick(26); n > 0; --n) word += bytes[pick(bytes.size())];
     std::string item = std::string(pick(4) == 0 ? pick(50) : 0, ' ') + word;
-    if (pick(5) != 0) item += std::string(1 + pick(2), ' ') + "description " + std::to_string(k);
+    if (pick(5) != 0)
+      item +=
+          std::string(1 + pick(2), ' ') + "description " + std::to_string(k);
     items.push_back(item);
     std::string tag = word;
     for (char& c : tag)
       if (pick(2) == 0) c = static_cast<char>(std::tolower(c));
     switch (pick(6)) {
-      case 0: tag += 'x'; break;
-      case 1: if (!tag.empty()) tag.pop_back(); break;
-      case 2: tag += ' '; break;
-      default: break;
+      case 0:
+        tag += 'x';
+        break;
+      case 1:
+        if (!tag.empty()) tag.pop_back();
+        break;
+      case 2:
+        tag += ' ';
+        break;
+      default:
+        break;
     }
     if (pick(3) == 0) g_index_tags.push_back(ShortString<20>(tag));
   }
@@ -121,15 +130,18 @@ TEST_F(DescriptionLookupTest, LookingUpOnlyTheIndexTagsFindsWhatEveryTagFinds) {
   ListInit();
   ListLookUpOnly(static_cast<uint16_t>(g_index_tags.size()), IndexTag);
   for (size_t k = 0; k < items.size(); ++k) {
-    const Str255 key = ExtractWords(1, 1, StrUpper(Str255(items[k].substr(0, 60))));
+    const Str255 key =
+        ExtractWords(1, 1, StrUpper(Str255(items[k].substr(0, 60))));
     bool asked = false;
     for (const ShortString<20>& tag : g_index_tags)
       asked = asked || StrUpper(Str255(tag)) == key;
-    ASSERT_EQ(ListAdd(Str255(items[k])), asked ? added[k] : 0) << "'" << items[k] << "'";
+    ASSERT_EQ(ListAdd(Str255(items[k])), asked ? added[k] : 0)
+        << "'" << items[k] << "'";
   }
   for (size_t t = 0; t < g_index_tags.size(); ++t) {
     const std::string tag(g_index_tags[t].view());
-    ExpectLookup(tag, {full[t].found, full[t].position, S(full[t].description)});
+    ExpectLookup(tag,
+                 {full[t].found, full[t].position, S(full[t].description)});
     ASSERT_EQ(ListFind(Str255(tag)), as_given[t]) << "'" << tag << "'";
     if (HasFailure()) return;
   }
