@@ -272,11 +272,20 @@ long long CountInstructions(const std::string& binary, const std::string& home,
     if (chdir(home.c_str()) != 0 || null_fd < 0 || err_fd < 0 ||
         dup2(null_fd, 0) < 0 || dup2(null_fd, 1) < 0 || dup2(err_fd, 2) < 0)
       _exit(126);
-    setenv("KAVOLIN", home.c_str(), 1);
-    const std::string log_option = "--log-file=" + log;
-    execlp("valgrind", "valgrind", "--tool=callgrind",
-           "--callgrind-out-file=/dev/null", log_option.c_str(), binary.c_str(),
-           static_cast<char*>(nullptr));
+    // The environment of a timed run: KAVOLIN and PATH alone.
+    std::string kavolin = "KAVOLIN=" + home;
+    std::string path = "PATH=/usr/bin:/bin";
+    std::string tool = "--tool=callgrind";
+    std::string out_file = "--callgrind-out-file=/dev/null";
+    std::string log_option = "--log-file=" + log;
+    std::string program = binary;
+    char* args[] = {tool.data(), out_file.data(), log_option.data(),
+                    program.data(), nullptr};
+    char* envp[] = {kavolin.data(), path.data(), nullptr};
+    std::string valgrind = "valgrind";
+    char* argv[] = {valgrind.data(), args[0], args[1], args[2], args[3],
+                    nullptr};
+    execvpe("valgrind", argv, envp);
     _exit(127);
   }
   int wstatus = 0;
