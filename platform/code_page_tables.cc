@@ -1,4 +1,5 @@
-// Made by platform/make_code_page_tables from iconv; do not edit.
+// Made by platform/make_code_page_tables from code_pages.txt and iconv;
+// do not edit.
 #include "platform/code_page_tables.h"
 
 const CodePageTable kCodePageTables[] = {

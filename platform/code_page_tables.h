@@ -1,7 +1,8 @@
 // The glyphs of bytes 80h-FFh in each DOS code page known, as UTF-8. The
-// definitions (code_page_tables.cc) are written from the system's iconv by
-// make_code_page_tables, whose list is the one place that names the code
-// pages: nobody types a glyph by hand, and every build has the same tables.
+// definitions (code_page_tables.cc) are written by make_code_page_tables
+// with the system's iconv, from code_pages.txt, the one place that names
+// the code pages: nobody types a glyph by hand, and every build has the
+// same tables.
 #ifndef DO_ZOZE_PLATFORM_CODE_PAGE_TABLES_H_
 #define DO_ZOZE_PLATFORM_CODE_PAGE_TABLES_H_
 
