@@ -119,14 +119,35 @@ size_t Utf8Character(std::string_view text, uint32_t& cp) {
   return length;
 }
 
-// The characters a name keeps as glyphs although they are well formed:
-// the controls, and those that reorder or hide the text around them
-// (zero-width spaces and joiners, direction marks, embeddings and
-// overrides, isolates, the byte-order mark).
+// The characters a name keeps as the glyphs of its bytes although they are
+// well formed: those that control, reorder or hide the text around them,
+// Unicode 15.0's categories Cc (the C0 controls, DEL, C1), Cf (the soft
+// hyphen, direction marks, embeddings, overrides and isolates, zero-width
+// spaces and joiners, the byte-order mark, the interlinear annotation
+// controls, the tags, and the format controls of single scripts), Zl and Zp
+// (U+2028, U+2029). U+2060 to U+206F and U+E0001 to U+E007F are held whole,
+// their few unassigned points with them, so that a later Unicode that
+// fills them changes nothing here. In order, so that a look-up can stop at
+// the first range that lies beyond.
+struct CodeRange {
+  uint32_t first, last;
+};
+constexpr CodeRange kHiddenOrControl[] = {
+    {0x0000, 0x001F},   {0x007F, 0x009F},   {0x00AD, 0x00AD},
+    {0x0600, 0x0605},   {0x061C, 0x061C},   {0x06DD, 0x06DD},
+    {0x070F, 0x070F},   {0x0890, 0x0891},   {0x08E2, 0x08E2},
+    {0x180E, 0x180E},   {0x200B, 0x200F},   {0x2028, 0x202E},
+    {0x2060, 0x206F},   {0xFEFF, 0xFEFF},   {0xFFF9, 0xFFFB},
+    {0x110BD, 0x110BD}, {0x110CD, 0x110CD}, {0x13430, 0x1343F},
+    {0x1BCA0, 0x1BCA3}, {0x1D173, 0x1D17A}, {0xE0001, 0xE007F},
+};
+
 bool HidesOrControls(uint32_t cp) {
-  return cp < 0x20 || (cp >= 0x7F && cp <= 0x9F) ||
-         (cp >= 0x200B && cp <= 0x200F) || (cp >= 0x202A && cp <= 0x202E) ||
-         (cp >= 0x2066 && cp <= 0x2069) || cp == 0xFEFF;
+  for (const CodeRange& r : kHiddenOrControl) {
+    if (cp < r.first) return false;
+    if (cp <= r.last) return true;
+  }
+  return false;
 }
 
 }  // namespace
@@ -176,8 +197,8 @@ void AppendNameGlyphs(std::string& out, std::string_view name) {
     if (length == 0) length = 1;  // a byte that is no character: its glyph
     if (shown)
       out.append(name.substr(0, length));
-    else
-      AppendGlyphs(out, name.substr(0, length), true);
+    else  // CR, LF, BEL and BS too: a name never breaks its line
+      AppendGlyphs(out, name.substr(0, length), false);
     name.remove_prefix(length);
   }
 }

@@ -41,13 +41,17 @@ const char* CodePageGlyph(uint8_t b);
 // BEL and BS as themselves, every other byte as its glyph.
 void AppendConsoleGlyphs(std::string& out, std::string_view text);
 
-// What the console writes for a name from the system (KAVOLIN, a name
-// given on the command line), text in the system's encoding, UTF-8: each
-// well-formed character as itself, but for the controls (C0, DEL, C1) and
-// the characters that reorder or hide text (U+200B-U+200F, U+202A-U+202E,
-// U+2066-U+2069, U+FEFF), whose bytes go out as AppendConsoleGlyphs writes
-// them, as does every byte that is not part of a well-formed character
-// (overlong forms, surrogates, a cut sequence, beyond U+10FFFF).
+// What the console writes for text from the system rather than from the
+// area files and the list (KAVOLIN, a name given on the command line, the
+// names built from them, every echo of what the user typed), text in the
+// system's encoding, UTF-8: each well-formed character as itself, but for
+// those that control, reorder or hide text (Unicode's categories Cc, Cf, Zl
+// and Zp: C0 with CR, LF, BEL and BS, DEL, C1, the soft hyphen, direction
+// marks and overrides, zero-width characters, the byte-order mark, ...),
+// whose bytes go out as their glyphs, as does every byte that is not part
+// of a well-formed character (overlong forms, surrogates, a cut sequence,
+// beyond U+10FFFF). No byte goes out as a control, so such text never
+// breaks the line it stands in.
 void AppendNameGlyphs(std::string& out, std::string_view name);
 
 // Every byte of `text` as its glyph, the four line controls included, added

@@ -2,8 +2,10 @@
 //
 // Every call hands its bytes to the system in one write before it returns.
 // CR, LF, BEL and BS go out as themselves, every other byte as its glyph in
-// the code page in effect (platform/code_page.h), so nothing read from a file
-// or the environment can reach the terminal as a control sequence.
+// the code page in effect (platform/code_page.h); text from the system
+// (WriteNameLn) shows its characters, its controls as glyphs too. So nothing
+// read from a file or the environment can reach the terminal as a control
+// sequence.
 //
 // Console mode (a terminal that can take colours) shows text attributes as
 // colours and clears the screen; NO_COLOR turns the colours off. Plain mode
@@ -37,10 +39,11 @@ void Write(std::string_view text);
 // The text, then CR LF.
 void WriteLn(std::string_view text);
 void WriteNumber(int64_t n);
-// A line with a name from the system in it (KAVOLIN, a name given on the
-// command line, a name built from them): `before`, the name as its
-// characters (AppendNameGlyphs, code_page.h), `after` and CR LF, in one
-// write. Text from the files never goes here.
+// A line with text from the system in it (KAVOLIN, a name given on the
+// command line, a name built from them, an echo of what the user typed):
+// `before`, that text as its characters (AppendNameGlyphs, code_page.h),
+// `after` and CR LF, in one write; however the text ends, the line ends
+// there. Text from the files never goes here.
 void WriteNameLn(std::string_view before, std::string_view name,
                  std::string_view after = {});
 

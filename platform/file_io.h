@@ -31,7 +31,8 @@ enum class FileAccess {
 // fails for every access (EISDIR on POSIX, ERROR_ACCESS_DENIED on Windows).
 // kUpdate refuses a read-only file (no write bit on POSIX, the read-only
 // attribute on Windows) for every user. kStream takes FIFOs and devices too,
-// so a list can be piped in.
+// so a list can be piped in. On Windows every share flag is given, so that
+// another program may read, write, rename or delete the file meanwhile.
 int FileOpen(intptr_t& handle, std::string_view name, FileAccess access);
 
 // What FileOpenAlone gives when another program has the file open.
@@ -63,7 +64,9 @@ bool FileAloneLost();
 // where the share mode keeps the file from being renamed.
 bool FileAloneStillNamed();
 
-// One read of up to n bytes; the count, 0 at the end of the file. A
+// One read of up to n bytes; the count, 0 at the end of the file, and of a
+// pipe whose writer has gone (on Windows also a named pipe's server that
+// disconnected: what it had not flushed is lost, and nothing tells). A
 // keyboard break ends the run here too ("^C" CR LF, status 255), also while
 // the read waits for a pipe or a terminal that sends nothing.
 size_t FileReadSome(intptr_t handle, void* buf, size_t n, const char* label);

@@ -78,11 +78,11 @@ int OpenWithShare(intptr_t& handle, std::string_view name, FileAccess access,
 }  // namespace
 
 int FileOpen(intptr_t& handle, std::string_view name, FileAccess access) {
-  // Shared for reading and writing: files opened so neither lock another
-  // program out nor are locked out by it.
-  DWORD share = FILE_SHARE_READ | FILE_SHARE_WRITE;
-  if (access == FileAccess::kStream) share |= FILE_SHARE_DELETE;
-  return OpenWithShare(handle, name, access, share);
+  // Every share flag: a file the tool only reads neither locks another
+  // program out nor is locked out by it, and may be renamed or deleted
+  // meanwhile, as on POSIX.
+  return OpenWithShare(handle, name, access,
+                       FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE);
 }
 
 int FileOpenAlone(intptr_t& handle, std::string_view name, const char* label) {
@@ -105,8 +105,12 @@ size_t FileReadSome(intptr_t handle, void* buf, size_t n, const char* label) {
   if (BreakableReadFile(Handle(handle), buf, chunk, &got)) return got;
   DWORD err = GetLastError();
   if (err == ERROR_OPERATION_ABORTED) PollBreak();  // cancelled by the break
-  // A pipe whose writer has gone is at its end, not broken.
-  if (err == ERROR_BROKEN_PIPE || err == ERROR_HANDLE_EOF) return 0;
+  // A pipe whose writer has gone is at its end, not broken: an anonymous
+  // pipe's writer closed (ERROR_BROKEN_PIPE), a named pipe's server
+  // disconnected once it had sent the list (ERROR_PIPE_NOT_CONNECTED).
+  if (err == ERROR_BROKEN_PIPE || err == ERROR_PIPE_NOT_CONNECTED ||
+      err == ERROR_HANDLE_EOF)
+    return 0;
   FatalError(static_cast<int>(err), "read", label);
 }
 

@@ -23,6 +23,15 @@ void OutWrite(std::string_view bytes) {
   if (g_pending.size() >= kWriteSize) OutFlush();
 }
 
+void OutWriteLines(std::string_view text) {
+  for (size_t end; (end = text.find('\n')) != std::string_view::npos;) {
+    OutWrite(text.substr(0, end));
+    OutWrite(kOutLineEnd);
+    text.remove_prefix(end + 1);
+  }
+  OutWrite(text);
+}
+
 void OutFlush() {
   if (g_pending.empty()) return;
   FileWriteText(StandardOutputFile(), g_pending, kLabel);

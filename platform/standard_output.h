@@ -16,6 +16,9 @@ extern const std::string_view kOutLineEnd;
 
 // Adds `bytes`, as they are: no glyphs, no line ends of its own.
 void OutWrite(std::string_view bytes);
+// Adds `text`, written with LF line ends, each LF as kOutLineEnd: for the
+// program's own texts (its help, its version).
+void OutWriteLines(std::string_view text);
 // Writes everything collected so far.
 void OutFlush();
 

@@ -6,7 +6,6 @@
 #include "platform/console.h"
 #include "platform/environment.h"
 #include "platform/fatal_error.h"
-#include "tool/one_line_echo.h"
 #include "tool/run_start.h"
 
 void ChooseCodePage() {
@@ -16,8 +15,7 @@ void ChooseCodePage() {
     return;
   }
   if (UseCodePage(CodePageNamed(value))) return;
-  WriteLn("Unknown code page '" + OneLineEcho(value) +
-          "' in DO_ZOZE_CODEPAGE: it takes " +
-          KnownCodePages());
+  WriteNameLn("Unknown code page '", value,
+              "' in DO_ZOZE_CODEPAGE: it takes " + KnownCodePages());
   EndRun(kOrderlyEndStatus);
 }

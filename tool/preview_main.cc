@@ -36,8 +36,9 @@ constexpr const char* kHelpTail =
     "above, a file cannot be opened or found, memory is short or KAVOLIN is\n"
     "too long, 2 for a usage error, else do_zoze's error numbers.\n";
 
+// On standard output, with the system's line ends.
 [[noreturn]] void Show(const std::string& text) {
-  OutWrite(text);
+  OutWriteLines(text);
   OutFlush();
   EndRun(0);
 }
@@ -58,8 +59,8 @@ int main(int argc, char** argv) {
     case PreviewAction::kVersion:
       Show("do_zoze_preview " DO_ZOZE_VERSION "\n");
     case PreviewAction::kUsageError:
-      WriteLn("do_zoze_preview: " + options.problem +
-              "; do_zoze_preview --help shows the usage");
+      WriteNameLn("do_zoze_preview: ", options.problem,
+                  "; do_zoze_preview --help shows the usage");
       EndRun(kUsageErrorStatus);
     case PreviewAction::kRun:
       break;

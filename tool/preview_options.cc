@@ -1,16 +1,13 @@
 #include "tool/preview_options.h"
 
 #include "platform/code_page.h"
-#include "tool/one_line_echo.h"
 
 namespace {
 
-// The problem echoes the argument it is about, and the usage hint stays one
-// line whatever that argument holds.
 PreviewOptions UsageError(const std::string& problem) {
   PreviewOptions o;
   o.action = PreviewAction::kUsageError;
-  o.problem = OneLineEcho(problem);
+  o.problem = problem;
   return o;
 }
 

@@ -24,7 +24,10 @@ struct PreviewOptions {
   int code_page = 0;            // --codepage N: a known code page; 0 if none
   bool list_named = false;      // a list-file name was given,
   std::string_view list_name;   // this one
-  std::string problem;          // kUsageError: what is wrong, in a few words
+  // kUsageError: what is wrong, in a few words of ASCII, with the argument
+  // it is about as typed: text from the system, shown as WriteNameLn shows
+  // it, which leaves printable ASCII as it is.
+  std::string problem;
 };
 
 // Reads the arguments that follow the program's name; list_name points

@@ -172,7 +172,11 @@ TEST(CodePageRuns, UnknownValueEndsTheRunBeforeAnyFile) {
       {"cp866", "cp866"},
       {"0866", "0866"},
       {"866 ", "866 "},
-      {"8\n6\r6\a\b", "8?6?6??"},  // still one line
+      // The value is shown as text from the system: its characters, but
+      // for controls, which show as their glyphs, so the line stays one.
+      {"8\n6\r6\a\b", "8\u25D96\u266A6\u2022\u25D8"},
+      {"866\xC3\xBC", "866\xC3\xBC"},
+      {"\xE2\x80\xAE" "668", "\u0393\u00C7\u00AB" "668"},
   };
   for (const std::string& binary : {ToolPath(), PreviewPath()}) {
     for (const Case& c : cases) {

@@ -40,6 +40,17 @@ std::string Report(const std::string& lf_text) {
   return out;
 }
 
+// `text` with the CR of each CR LF taken out: the text that Report() turns
+// back into `text` when, and only when, every line of it ends as the
+// system's text files end theirs.
+std::string WithLfLineEnds(const std::string& text) {
+  std::string out;
+  for (size_t k = 0; k < text.size(); ++k)
+    if (text[k] != '\r' || k + 1 == text.size() || text[k + 1] != '\n')
+      out += text[k];
+  return out;
+}
+
 const std::string kFiftyFive =
     "Fifty-five characters here, five more than records hold";
 
@@ -272,20 +283,25 @@ TEST(Preview, Options) {
   } cases[] = {
       {"-h", {"-h"}, 0,
        [](const RunResult& r) {
-         EXPECT_EQ(r.out.rfind("Usage: do_zoze_preview [--tsv] [--codepage N] "
-                               "[--] [LIST-FILE]\n", 0),
+         // Every line ends as the system's text files end theirs.
+         ASSERT_FALSE(r.out.empty());
+         EXPECT_EQ(r.out, Report(WithLfLineEnds(r.out)));
+         EXPECT_EQ(r.out.back(), '\n');
+         EXPECT_EQ(r.out.rfind(Report("Usage: do_zoze_preview [--tsv] "
+                                      "[--codepage N] [--] [LIST-FILE]\n"),
+                               0),
                    0u);
-         EXPECT_NE(r.out.find(" 865, 866 and\n                 1125;"),
+         EXPECT_NE(r.out.find(Report(" 865, 866 and\n                 1125;")),
                    std::string::npos);
          // Windows users ask with /? too.
-         EXPECT_EQ(r.out.find("\n  /?             show this help\n") ==
+         EXPECT_EQ(r.out.find(Report("\n  /?             show this help\n")) ==
                        std::string::npos,
                    !SlashQuestionShowsHelp());
          EXPECT_EQ(r.err, "");
        }},
       {"--version", {"--version"}, 0,
        [](const RunResult& r) {
-         EXPECT_EQ(r.out, "do_zoze_preview " DO_ZOZE_VERSION "\n");
+         EXPECT_EQ(r.out, Report("do_zoze_preview " DO_ZOZE_VERSION "\n"));
          EXPECT_EQ(r.err, "");
        }},
       {"/? after --, a name everywhere", {"--", "/?"}, 1,
@@ -314,8 +330,10 @@ TEST(Preview, Options) {
   EXPECT_EQ(ReadFileBytes(home.kv()), home.records);
 }
 
-// An argument the usage hint echoes cannot break its one line or ring the
-// bell: CR, LF, BEL and BS show as '?', as in do_zoze's code-page message.
+// An argument the usage hint echoes is shown as its characters, but it
+// cannot break its one line or ring the bell: CR, LF, BEL and BS, and the
+// characters that reorder or hide text, show as the glyphs of their bytes,
+// as in either program's code-page message and in every name.
 TEST(Preview, UsageHintIsOneLineWhateverTheArgumentHolds) {
   const std::string hint = "; do_zoze_preview --help shows the usage\r\n";
   const std::string codes = "' for --codepage: it takes 437, 737, 775, 850, "
@@ -327,12 +345,17 @@ TEST(Preview, UsageHintIsOneLineWhateverTheArgumentHolds) {
     std::string err;
   } cases[] = {
       {"--codepage N", {"--codepage", "866\nX"},
-       "unknown code page '866?X" + codes},
+       "unknown code page '866\u25D9X" + codes},
       {"--codepage=N", {"--codepage=\r866\a\b"},
-       "unknown code page '?866??" + codes},
-      {"unknown option", {"-x\r\nrm -rf /"}, "unknown option '-x??rm -rf /'"},
+       "unknown code page '\u266A866\u2022\u25D8" + codes},
+      {"unknown option", {"-x\r\nrm -rf /"},
+       "unknown option '-x\u266A\u25D9rm -rf /'"},
+      {"an unknown option as typed", {"--b\xC3\xBC" "cher"},
+       "unknown option '--b\xC3\xBC" "cher'"},
+      {"a right-to-left override in it", {"--a\xE2\x80\xAE" "b"},
+       "unknown option '--a\u0393\u00C7\u00AB" "b'"},
       {"words after the list's name", {"FILEBONE.NA", "a\nb\rc\ad\be"},
-       "unexpected 'a?b?c?d?e' after the list file's name"},
+       "unexpected 'a\u25D9b\u266Ac\u2022d\u25D8e' after the list file's name"},
   };
   Home home;
   BuildHome(home, {{"AREA", "Old"}}, ListLine("AREA", "New"));

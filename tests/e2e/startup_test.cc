@@ -293,6 +293,56 @@ TEST(Startup, ListCanBePipedIn) {
   }
 }
 
+// On Windows a list can come through a named pipe, from a server that
+// sends it, flushes it and disconnects: the disconnect ends the list, and
+// the run is the one a file gives. Meanwhile another program may rename the
+// area files that the preview has open: it shares them for that.
+TEST(Startup, ListCanComeThroughANamedPipe) {
+  if (const char* why = Unsupported(Needs::kNamedPipe)) GTEST_SKIP() << why;
+  const std::string list = "%" + std::string(200000, 'c') + "\r\n" +
+                           ListLine("FIRST", "Piped first") +
+                           ListLine("SECOND", "Piped second");
+  const std::string pipe =
+      "\\\\.\\pipe\\zoze-e2e-" + std::to_string(getpid());
+  Home home;
+  BuildHome(home, {{"FIRST", "old 1"}, {"SECOND", "old 2"}}, list);
+  RunOptions o = OptionsFor(home);
+  o.time_limit_seconds = 60;
+  o.binary = ListPipeServerPath();
+
+  // The preview, with AREAFILE.KV renamed while it waits on its list.
+  RunOptions from_file = OptionsFor(home);
+  from_file.binary = PreviewPath();
+  const RunResult expected = RunTool(from_file);
+  ASSERT_EQ(expected.status, 0);
+  const std::string renamed = home.kv() + ".OLD";
+  o.args = {pipe, home.list(), home.kv(), renamed, PreviewPath()};
+  RunResult r = RunTool(o);
+  EXPECT_EQ(r.status, 0);
+  EXPECT_EQ(r.err, "");
+  EXPECT_EQ(r.out, expected.out);
+  EXPECT_EQ(ReadFileBytes(renamed), home.records);
+  if (std::filesystem::exists(renamed)) {
+    EXPECT_FALSE(std::filesystem::exists(home.kv()));
+    std::filesystem::rename(renamed, home.kv());
+  }
+
+  o.args = {pipe, home.list(), "-", "-", ToolPath()};
+  r = RunTool(o);
+  EXPECT_EQ(r.status, 0);
+  EXPECT_EQ(r.out, "");
+  EXPECT_EQ(r.err, ConsoleUpTo(home,
+                               ProgressFound("FIRST", "Piped first") +
+                                   ProgressFound("SECOND", "Piped second"),
+                               "\\\\.\\PIPE\\ZOZE-E2E-" +
+                                   std::to_string(getpid())) +
+                       SummaryLine(2));
+  EXPECT_EQ(ReadFileBytes(home.kvx()), home.index);
+  EXPECT_EQ(ReadFileBytes(home.kv()),
+            WithDescription(OldRecord(home, 0), "Piped first") +
+                WithDescription(OldRecord(home, 1), "Piped second"));
+}
+
 // Where the list is found: the name unchanged (relative to the working
 // directory) first, then behind the home directory. Each candidate list
 // holds one word, so the invalid-line report shows which one was read.

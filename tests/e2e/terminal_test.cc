@@ -143,7 +143,8 @@ TEST(Terminal, ErrorReportOnALineOfItsOwn) {
 }
 
 // A home or a list whose name is not ASCII reads as typed, on a terminal
-// and off it; a control in a name still shows as its glyph.
+// and off it; a control in a name, or a character that reorders or hides
+// text, shows as the glyphs of its bytes, so every message keeps its line.
 TEST(Terminal, NamesShowAsTheirCharacters) {
   TempDir parent;
   const std::string home = parent.path + "/B\xC3\xBC" "cher \xD0\x94\xD0\xBE\xD0\xBC";
@@ -172,6 +173,34 @@ TEST(Terminal, NamesShowAsTheirCharacters) {
   EXPECT_EQ(r.status, 1);
   EXPECT_EQ(r.err, PlainBanner(home + "\\") +
                        "Cannot find LISTE-\xC3\xBC\u2190[2J.NA file\r\n");
+
+  // CR, LF, BEL and BS in the list's name: still one line.
+  o.args = {"li\r\nst\a\b.na"};
+  r = RunTool(o);
+  EXPECT_EQ(r.status, 1);
+  EXPECT_EQ(r.err, PlainBanner(home + "\\") +
+                       "Cannot find LI\u266A\u25D9ST\u2022\u25D8.NA file\r\n");
+
+  // A list found by a name with a right-to-left mark in it.
+  const std::string marked = "Liste-\xC3\xBC\xE2\x80\x8F.na";
+  WriteFileBytes(home + "/" + marked, "");
+  o.args = {marked};
+  r = RunTool(o);
+  EXPECT_EQ(r.status, 0);
+  EXPECT_EQ(r.err, PlainBanner(home + "\\") +
+                       ReadingLine("LISTE-\xC3\xBC\u0393\u00C7\u00C5.NA") +
+                       UpdatingLine() + SummaryLine(0));
+
+  // CR, LF, BEL and BS in KAVOLIN, in "Using" and in the names built from
+  // it.
+  o.args = {};
+  o.env["KAVOLIN"] = parent.path + "/a\r\nb\a\bc";
+  const std::string shown = parent.path + "/a\u266A\u25D9b\u2022\u25D8c\\";
+  r = RunTool(o);
+  EXPECT_EQ(r.status, 1);
+  EXPECT_EQ(r.out, "");
+  EXPECT_EQ(r.err,
+            PlainBanner(shown) + "Cannot open " + shown + "AREAFILE.KVX\r\n");
 }
 
 }  // namespace

@@ -400,6 +400,9 @@ std::string ProgramUnderTest(const std::string& name) {
 
 std::string ToolPath() { return ProgramUnderTest("do_zoze"); }
 std::string PreviewPath() { return ProgramUnderTest("do_zoze_preview"); }
+std::string ListPipeServerPath() {
+  return ProgramUnderTest("zoze_list_pipe_server");
+}
 
 bool CanFailFdatasync() {
   pid_t pid = fork();

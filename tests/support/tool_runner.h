@@ -77,6 +77,9 @@ struct RunResult {
 std::string ToolPath();
 // The path of the do_zoze_preview binary under test.
 std::string PreviewPath();
+// The Windows build's server of a list through a named pipe
+// (tests/support/list_pipe_server_windows.cc), for Needs::kNamedPipe.
+std::string ListPipeServerPath();
 
 RunResult RunTool(const RunOptions& options);
 

@@ -52,6 +52,9 @@ const char* Unsupported(Needs what) {
   if (!Windows()) {
     if (what == Needs::kWindowsConsole)
       return "the Windows console is shown only by the Windows build";
+    if (what == Needs::kNamedPipe)
+      return "named pipes of Windows' kind are the Windows build's; on Linux "
+             "a list comes through a FIFO";
     return nullptr;
   }
   switch (what) {
@@ -64,6 +67,7 @@ const char* Unsupported(Needs what) {
     case Needs::kAnsiTerminal:
       return "the Windows build sets console attributes; Wine draws them";
     case Needs::kWindowsConsole:
+    case Needs::kNamedPipe:
       return nullptr;
     case Needs::kFileSizeLimit:
       return "Windows has no file-size limit of the POSIX kind";

@@ -45,6 +45,7 @@ enum class Needs {
   kAddressSpaceLimit,  // an address-space limit the tool sees (ulimit -v)
   kLimitFromTheStart,  // ... one that holds it from its start, however low
   kFifo,               // a FIFO or /dev/stdin opened by name, read as on Linux
+  kNamedPipe,          // a Windows named pipe (ListPipeServerPath)
   kAnsiTerminal,       // the tool writes SGR sequences to a terminal itself
   kWindowsConsole,     // a Windows console on a terminal, as Wine shows it
   kFileSizeLimit,      // a file-size limit the tool sees (ulimit -f)

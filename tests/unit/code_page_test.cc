@@ -290,11 +290,11 @@ std::string NameGlyphs(std::string_view name) {
   return out;
 }
 
-// A name from the system shows as its characters; a control, a character
+// Text from the system shows as its characters; a control, a character
 // that reorders or hides text, and every byte that is not part of a
-// well-formed character show as the console shows any byte: as its glyph
-// in the code page in effect (here 437 and 866), the line controls as
-// themselves.
+// well-formed character show as the glyphs of their bytes in the code page
+// in effect (here 437 and 866), the line controls too: such text never
+// breaks its line, rings or moves the cursor.
 TEST(NameGlyphs, CharactersAsThemselvesTheRestAsGlyphs) {
   struct Case {
     const char* what;
@@ -306,21 +306,35 @@ TEST(NameGlyphs, CharactersAsThemselvesTheRestAsGlyphs) {
       {"Cyrillic", "\xD0\x94\xD0\xBE\xD0\xBC", "\xD0\x94\xD0\xBE\xD0\xBC"},
       {"four bytes, U+1F600", "a\xF0\x9F\x98\x80", "a\xF0\x9F\x98\x80"},
       {"C0: SOH, ESC", "a\x01\x1B[2Jb", "a\u263A\u2190[2Jb"},
-      {"C0: the line controls", "a\r\nb\a\b", "a\r\nb\a\b"},
+      {"C0: CR, LF, BEL and BS", "a\r\nb\a\bc", "a\u266A\u25D9b\u2022\u25D8c"},
+      {"C0: NUL, TAB", std::string("a\0\tb", 4), "a \u25CBb"},
       {"DEL", "a\x7F", "a\u2302"},
       {"C1: U+0085, U+009B", "\xC2\x85\xC2\x9B", "\u252C\u00E0\u252C\u00A2"},
       {"U+202E, right-to-left override", "a\xE2\x80\xAE" "b",
        "a\u0393\u00C7\u00ABb"},
+      {"U+2028, line separator", "a\xE2\x80\xA8" "b", "a\u0393\u00C7\u00BFb"},
+      {"U+2029, paragraph separator", "\xE2\x80\xA9", "\u0393\u00C7\u2310"},
       {"U+200B, zero-width space", "\xE2\x80\x8B", "\u0393\u00C7\u00EF"},
       {"U+2066, an isolate", "\xE2\x81\xA6", "\u0393\u00FC\u00AA"},
       {"U+FEFF, the byte-order mark", "\xEF\xBB\xBFx",
        "\u2229\u2557\u2510x"},
+      {"U+00A0, a no-break space, is a character", "a\xC2\xA0" "b",
+       "a\xC2\xA0" "b"},
       {"overlong slash", "\xC0\xAF", "\u2514\u00BB"},
       {"overlong NUL, three bytes", "\xE0\x80\x80", "\u03B1\u00C7\u00C7"},
+      {"overlong U+20AC, four bytes", "\xF0\x82\x82\xAC",
+       "\u2261\u00E9\u00E9\u00BC"},
+      {"overlong LF", "\xC0\x8A", "\u2514\u00E8"},
       {"a surrogate, U+D800", "\xED\xA0\x80", "\u03C6\u00E1\u00C7"},
+      {"a surrogate, U+DFFF", "\xED\xBF\xBF", "\u03C6\u2510\u2510"},
+      {"a surrogate pair, as CESU-8", "\xED\xA0\xBD\xED\xB8\x80",
+       "\u03C6\u00E1\u255C\u03C6\u2555\u00C7"},
       {"beyond U+10FFFF", "\xF4\x90\x80\x80", "\u2320\u00C9\u00C7\u00C7"},
+      {"F5h, no lead byte at all", "\xF5\x80\x80\x80",
+       "\u2321\u00C7\u00C7\u00C7"},
       {"a cut sequence at the end", "ab\xD0", "ab\u2568"},
       {"a cut sequence before ASCII", "\xE2\x80x", "\u0393\u00C7x"},
+      {"a cut sequence before CR", "\xE2\x80\r", "\u0393\u00C7\u266A"},
       {"a stray continuation byte", "\x80" "a", "\u00C7a"},
   };
   for (const Case& c : cases) {
@@ -331,9 +345,67 @@ TEST(NameGlyphs, CharactersAsThemselvesTheRestAsGlyphs) {
   InCodePage russian(866);
   EXPECT_EQ(NameGlyphs("\xD0\x94 \xD0"), "\xD0\x94 \u2568");
   EXPECT_EQ(NameGlyphs("\x80"), "\u0410");  // 866's 80h
+  EXPECT_EQ(NameGlyphs("\xE2\x80\xAE"), "\u0442\u0410\u043E");
   std::string out = "kept ";
   AppendNameGlyphs(out, "\xC3\xBC");
   EXPECT_EQ(out, "kept \xC3\xBC");
+}
+
+std::string Utf8(uint32_t cp) {
+  std::string s;
+  const auto put = [&s](uint32_t bits) { s += static_cast<char>(bits); };
+  if (cp < 0x80) {
+    put(cp);
+  } else if (cp < 0x800) {
+    put(0xC0 | cp >> 6);
+    put(0x80 | (cp & 0x3F));
+  } else if (cp < 0x10000) {
+    put(0xE0 | cp >> 12);
+    put(0x80 | (cp >> 6 & 0x3F));
+    put(0x80 | (cp & 0x3F));
+  } else {
+    put(0xF0 | cp >> 18);
+    put(0x80 | (cp >> 12 & 0x3F));
+    put(0x80 | (cp >> 6 & 0x3F));
+    put(0x80 | (cp & 0x3F));
+  }
+  return s;
+}
+
+// The edges of Unicode 15.0's categories Cc, Cf, Zl and Zp, each range's
+// first and last point and the points beside them. U+2065 and U+E0002 to
+// U+E001F, unassigned, go with the ranges they lie in.
+TEST(NameGlyphs, CategoriesCcCfZlZpAsTheGlyphsOfTheirBytes) {
+  const uint32_t hidden[] = {
+      0x0000,  0x001F,  0x007F,  0x0080,  0x009F,  0x00AD,  0x0600,
+      0x0605,  0x061C,  0x06DD,  0x070F,  0x0890,  0x0891,  0x08E2,
+      0x180E,  0x200B,  0x200F,  0x2028,  0x2029,  0x202A,  0x202E,
+      0x2060,  0x2064,  0x2065,  0x2066,  0x206F,  0xFEFF,  0xFFF9,
+      0xFFFB,  0x110BD, 0x110CD, 0x13430, 0x13438, 0x13439, 0x1343F,
+      0x1BCA0, 0x1BCA3, 0x1D173, 0x1D17A, 0xE0001, 0xE0002, 0xE001F,
+      0xE0020, 0xE007F,
+  };
+  const uint32_t shown[] = {
+      0x0020,  0x007E,  0x00A0,  0x00AC,  0x00AE,  0x05FF,  0x0606,
+      0x061B,  0x061D,  0x06DC,  0x06DE,  0x070E,  0x0710,  0x088F,
+      0x0892,  0x08E1,  0x08E3,  0x180D,  0x180F,  0x200A,  0x2010,
+      0x2027,  0x202F,  0x205F,  0x2070,  0xFEFE,  0xFF00,  0xFFF8,
+      0xFFFC,  0xFFFD,  0x110BC, 0x110BE, 0x110CC, 0x110CE, 0x1342F,
+      0x13440, 0x1BC9F, 0x1BCA4, 0x1D172, 0x1D17B, 0xE0000, 0xE0080,
+      0xE0100, 0x10FFFF,
+  };
+  for (uint32_t cp : hidden) {
+    SCOPED_TRACE(testing::Message() << "U+" << std::hex << cp);
+    const std::string bytes = Utf8(cp);
+    std::string glyphs;
+    for (char b : bytes) glyphs += CodePageGlyph(static_cast<uint8_t>(b));
+    EXPECT_EQ(NameGlyphs("a" + bytes + "b"), "a" + glyphs + "b");
+  }
+  for (uint32_t cp : shown) {
+    SCOPED_TRACE(testing::Message() << "U+" << std::hex << cp);
+    const std::string bytes = Utf8(cp);
+    EXPECT_EQ(NameGlyphs("a" + bytes + "b"), "a" + bytes + "b");
+  }
 }
 
 }  // namespace

@@ -9,6 +9,7 @@
 #include <filesystem>
 #include <fstream>
 #include <string>
+#include <thread>
 
 #include "tests/support/temp_files.h"
 
@@ -133,6 +134,95 @@ TEST(FileOpenAlone, KeepsOtherWritersOut) {
   EXPECT_FALSE(FileAloneLost());
   EXPECT_TRUE(FileAloneStillNamed());
   FileClose(mine, "mine");
+}
+
+// Every open but FileOpenAlone shares the file for deleting too: another
+// program may rename or delete a file the tool only reads (the preview's
+// area files, do_zoze's index, the list) while it has it open. The file
+// opened alone can be neither.
+TEST(FileOpen, OthersMayRenameAndDeleteTheFileMeanwhile) {
+  TempDir dir;
+  const fs::path from = fs::path(dir.path) / "AREAFILE.KV";
+  const fs::path to = fs::path(dir.path) / "AREAFILE.OLD";
+  const struct {
+    const char* name;
+    FileAccess access;
+  } kinds[] = {{"update", FileAccess::kUpdate},
+               {"inspect", FileAccess::kInspect},
+               {"stream", FileAccess::kStream}};
+  for (const auto& kind : kinds) {
+    SCOPED_TRACE(kind.name);
+    WriteFileBytes(from.string(), "records");
+    intptr_t handle = kNoFile;
+    ASSERT_EQ(FileOpen(handle, from.string(), kind.access), 0);
+    EXPECT_TRUE(MoveFileExW(from.c_str(), to.c_str(), 0)) << GetLastError();
+    EXPECT_TRUE(DeleteFileW(to.c_str())) << GetLastError();
+    char buf[16];
+    EXPECT_EQ(FileReadAt(handle, 0, buf, sizeof buf, "test"), 7u);
+    FileClose(handle, "test");
+    EXPECT_FALSE(fs::exists(to));
+  }
+
+  WriteFileBytes(from.string(), "records");
+  intptr_t alone = kNoFile;
+  ASSERT_EQ(FileOpenAlone(alone, from.string(), "alone"), 0);
+  EXPECT_FALSE(MoveFileExW(from.c_str(), to.c_str(), 0));
+  EXPECT_EQ(GetLastError(), static_cast<DWORD>(ERROR_SHARING_VIOLATION));
+  EXPECT_FALSE(DeleteFileW(from.c_str()));
+  FileClose(alone, "alone");
+  EXPECT_EQ(ReadFileBytes(from.string()), "records");
+}
+
+// Everything FileReadSome gets from a kStream open of `name`, to the end.
+std::string ReadToTheEnd(const std::string& name) {
+  intptr_t handle = kNoFile;
+  EXPECT_EQ(FileOpen(handle, name, FileAccess::kStream), 0);
+  if (handle == kNoFile) return "";
+  std::string got;
+  char buf[4096];
+  while (size_t n = FileReadSome(handle, buf, sizeof buf, "area list"))
+    got.append(buf, n);
+  FileClose(handle, "area list");
+  return got;
+}
+
+// A named pipe's server that sends the list, flushes it and disconnects
+// ends the data, as does one that closes its end: neither is a failure
+// (ERROR_PIPE_NOT_CONNECTED, ERROR_BROKEN_PIPE would otherwise end the run
+// with their numbers). The list is larger than the pipe's buffer, so that
+// it takes many reads and the flush waits for them.
+TEST(FileReadSome, NamedPipeWhoseServerIsGoneIsAtItsEnd) {
+  std::string list;
+  for (int n = 0; list.size() < 200 * 1024; ++n)
+    list += "Area AREA" + std::to_string(n) + " 0 ! Description " +
+            std::to_string(n) + "\r\n";
+  for (bool disconnect : {true, false}) {
+    SCOPED_TRACE(disconnect ? "disconnected" : "closed");
+    const std::string name =
+        "\\\\.\\pipe\\zoze-unit-" + std::to_string(GetCurrentProcessId());
+    const std::wstring wide(name.begin(), name.end());
+    HANDLE server =
+        CreateNamedPipeW(wide.c_str(), PIPE_ACCESS_OUTBOUND,
+                         PIPE_TYPE_BYTE | PIPE_WAIT, 1, 4096, 4096, 0, nullptr);
+    ASSERT_NE(server, INVALID_HANDLE_VALUE) << GetLastError();
+    bool sent = false;
+    std::thread serve([&] {
+      if (!ConnectNamedPipe(server, nullptr) &&
+          GetLastError() != ERROR_PIPE_CONNECTED)
+        return;
+      DWORD put = 0;
+      if (!WriteFile(server, list.data(), static_cast<DWORD>(list.size()),
+                     &put, nullptr) ||
+          put != list.size() || !FlushFileBuffers(server))
+        return;
+      sent = disconnect ? DisconnectNamedPipe(server) != 0
+                        : CloseHandle(server) != 0;
+    });
+    EXPECT_EQ(ReadToTheEnd(name), list);
+    serve.join();
+    EXPECT_TRUE(sent);
+    if (disconnect) CloseHandle(server);
+  }
 }
 
 }  // namespace
