@@ -201,7 +201,7 @@ static int64_t EntryOffset(const struct FloorFiles* f, int i) {
   return (int32_t)raw;
 }
 
-/* The file-size limit, as the tool reads it before each record write. */
+/* The file-size limit, read once, as the tool reads it. */
 static off_t SizeLimit(void) {
   struct rlimit rl;
   if (getrlimit(RLIMIT_FSIZE, &rl) != 0 || rl.rlim_cur == RLIM_INFINITY)
@@ -245,7 +245,7 @@ void FloorRecordPass(struct FloorFiles* f,
       memcpy(record + kFloorDescriptionAt + 1, d->text, d->len);
       /* A record is written only where the file still holds it whole. */
       const off_t size = lseek(f->records, 0, SEEK_END);
-      if (limit < 0 || f->contract) limit = SizeLimit();
+      if (limit < 0) limit = SizeLimit();
       if (size < 0 || at + kFloorRecordBytes > size ||
           at + kFloorRecordBytes > limit)
         FloorFail("size check of AREAFILE.KV");

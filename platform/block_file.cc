@@ -18,6 +18,14 @@ int BlockOpenReadOnly(BlockFile& f, std::string_view name, const char* label) {
   return FileOpen(f.handle, name, FileAccess::kInspect);
 }
 
+int BlockHoldLock(BlockFile& f, bool exclusive) {
+  return FileHoldLock(f.handle, exclusive) == kFileInUse ? kBlockInUse : 0;
+}
+
+bool BlockIsNamed(const BlockFile& f, std::string_view name) {
+  return FileIsNamed(f.handle, name);
+}
+
 size_t BlockReadUpTo(BlockFile& f, int64_t offset, void* buf, size_t n) {
   char* p = static_cast<char*>(buf);
   size_t got = 0;
@@ -40,9 +48,10 @@ void BlockWriteRecordAt(BlockFile& f, int64_t offset, const void* buf,
   if (FileAloneLost()) FileEndAloneLost();
   // A negative offset is left to the write, which refuses it as a seek.
   const int64_t end = offset + static_cast<int64_t>(n);
-  if (offset >= 0 &&
-      (end > FileSize(f.handle, f.label) || end > FileSizeLimit()))
-    FatalError(kErrorShortWrite, "write", f.label);
+  if (offset >= 0 && end > FileSize(f.handle, f.label))
+    FatalError(kErrorShortWrite, "size", f.label);
+  if (offset >= 0 && end > FileSizeLimit())
+    FatalError(kErrorShortWrite, "limit", f.label);
   size_t stored = 0;
   const int err = FileWriteAt(f.handle, offset, buf, n, stored, f.label);
   if (err == 0) return;
@@ -58,7 +67,7 @@ void BlockWriteRecordAt(BlockFile& f, int64_t offset, const void* buf,
 
 void BlockEndWrites(BlockFile& f, bool written) {
   if (FileAloneLost()) FileEndAloneLost();
-  if (!FileAloneStillNamed()) FatalError(kErrorShortWrite, "write", f.label);
+  if (!FileAloneStillNamed()) FatalError(kErrorShortWrite, "name", f.label);
   if (written) FileFlush(f.handle, f.label);
 }
 

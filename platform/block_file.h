@@ -31,13 +31,22 @@ constexpr int kBlockInUse = -1;
 // BlockOpen, and the file is then the tool's alone until it is closed
 // (FileOpenAlone, file_io.h): another program that opens or shortens it
 // meanwhile makes the run end at its next record write, with what was
-// written flushed (error 101). 0, kBlockInUse when another program has it
-// open, or the system's error code.
+// written flushed (error 101 at "lease"). 0, kBlockInUse when another
+// program has it open, or the system's error code.
 int BlockOpenAlone(BlockFile& f, std::string_view name, const char* label);
 // Opens an existing regular file for reading only, read-only files
 // included, for looking at the area files without any chance of changing
 // them. Other files fail as for BlockOpen.
 int BlockOpenReadOnly(BlockFile& f, std::string_view name, const char* label);
+// Holds an advisory lock on the open file until the process ends, closed
+// or not (FileHoldLock, file_io.h): exclusive, or shared. 0, also where the
+// system gives no such lock; kBlockInUse when another program's lock keeps
+// it out.
+int BlockHoldLock(BlockFile& f, bool exclusive);
+
+// Whether `name` leads to the file `f` holds, by another name or a link
+// (FileIsNamed, file_io.h), looked at without opening it.
+bool BlockIsNamed(const BlockFile& f, std::string_view name);
 
 // Reads up to n bytes at `offset`; the count read (short only at the end of
 // the file).
@@ -46,19 +55,21 @@ size_t BlockReadUpTo(BlockFile& f, int64_t offset, void* buf, size_t n);
 void BlockReadAt(BlockFile& f, int64_t offset, void* buf, size_t n);
 // Writes a record of n bytes, `buf`, over the n bytes `old` the file holds
 // at `offset`: checks, then one positional write. Just before the write the
-// file must still be the tool's alone (when opened so), must still hold all
-// n bytes (another program may have made it shorter since the record was
-// read), and the record's end must lie within the file-size limit as it
-// stands; else error 101 with nothing written, so the file is never made
-// longer and a limit never tears a record. A write that stores only part of
-// the record (a limit lowered meanwhile, a full disk) is followed by a write
-// of `old` over the part stored, then error 101.
+// file must still be the tool's alone (when opened so; else error 101 at
+// "lease", what was written flushed first), must still hold all n bytes
+// (another program may have made it shorter since the record was read;
+// else 101 at "size"), and the record's end must lie within the file-size
+// limit read at the start (else 101 at "limit"); each with nothing
+// written, so the file is never made longer. A write that stores only part
+// of the record (a limit lowered meanwhile, a full disk) is followed by a
+// write of `old` over the part stored, then error 101 at "write".
 void BlockWriteRecordAt(BlockFile& f, int64_t offset, const void* buf,
                         const void* old, size_t n);
-// Ends the writes: error 101 when the file is no longer the tool's alone
-// (flushed first) or when its name now leads to another file (another
-// program renamed a new one over it); then, when `written`, puts everything
-// written down on the storage (error 101 for a full disk).
+// Ends the writes: error 101 at "lease" when the file is no longer the
+// tool's alone (flushed first), at "name" when its name now leads to
+// another file (another program renamed a new one over it); then, when
+// `written`, puts everything written down on the storage (101 at "flush"
+// for a full disk).
 void BlockEndWrites(BlockFile& f, bool written);
 void BlockClose(BlockFile& f);
 

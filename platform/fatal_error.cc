@@ -27,12 +27,17 @@ size_t FormatErrorReport(char (&out)[kErrorReportSize], int code,
     for (char c : s)
       if (n < room) out[n++] = c;
   };
-  int shown = code < 0 ? 0 : code % 1000;
-  const char digits[3] = {static_cast<char>('0' + shown / 100),
-                          static_cast<char>('0' + shown / 10 % 10),
-                          static_cast<char>('0' + shown % 10)};
+  // The whole number, in three digits at least: a Windows error code can
+  // have five.
+  unsigned shown = code < 0 ? 0u : static_cast<unsigned>(code);
+  char digits[10];
+  size_t count = 0;
+  do {
+    digits[sizeof digits - ++count] = static_cast<char>('0' + shown % 10);
+    shown /= 10;
+  } while (shown > 0 || count < 3);
   put("Error ");
-  put(std::string_view(digits, 3));
+  put(std::string_view(digits + sizeof digits - count, count));
   put(" at ");
   put(what);
   if (!object.empty()) {

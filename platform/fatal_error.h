@@ -1,9 +1,10 @@
 // The two ways a run ends.
 //
 // FatalError writes "Error NNN at LOCATION." CR LF to standard output, NNN
-// the code in three digits, and ends the run with the code as its exit
-// status. In do_zoze that report is all that standard output ever carries;
-// do_zoze_preview also writes its report, --help and --version there.
+// the whole code in three digits at least (leading zeros), and ends the
+// run with the code as its exit status. In do_zoze that report is all
+// that standard output ever carries; do_zoze_preview also writes its
+// report, --help and --version there.
 // LOCATION is `what`, a space and `object` when one is given, e.g.
 // "read AREAFILE.KV" or "console write". On a screen the console first ends
 // a line that its last text left open, so that the report stands on a line

@@ -31,9 +31,18 @@ enum class FileAccess {
 // fails for every access (EISDIR on POSIX, ERROR_ACCESS_DENIED on Windows).
 // kUpdate refuses a read-only file (no write bit on POSIX, the read-only
 // attribute on Windows) for every user. kStream takes FIFOs and devices too,
-// so a list can be piped in. On Windows every share flag is given, so that
-// another program may read, write, rename or delete the file meanwhile.
+// so a list can be piped in; a list that is the file opened alone
+// (FileOpenAlone) is read without meeting what keeps it the tool's alone
+// (on POSIX, through a duplicate of its descriptor). On Windows every share
+// flag is given, so that another program may read, write, rename or delete
+// the file meanwhile.
 int FileOpen(intptr_t& handle, std::string_view name, FileAccess access);
+
+// Whether `name` (the tool's form of a name) leads to the file that
+// `handle` holds, by another name or a link: looked at without opening the
+// file to read or write it, so that no lease is broken and no share mode
+// met. False where it leads nowhere, or to another file.
+bool FileIsNamed(intptr_t handle, std::string_view name);
 
 // What FileOpenAlone gives when another program has the file open.
 constexpr int kFileInUse = -1;
@@ -56,13 +65,24 @@ int FileOpenAlone(intptr_t& handle, std::string_view name, const char* label);
 // the lease's signal has come; never on Windows, where the share mode keeps
 // it out). Such a file gets no further write.
 bool FileAloneLost();
-// Ends the run for that: what was written is flushed, then error 101 at the
-// write of the file.
+// Ends the run for that: what was written is flushed, then error 101 at
+// "lease" of the file.
 [[noreturn]] void FileEndAloneLost();
 // Whether the name the file alone was opened by (after the letter-case
 // lookup) still leads to it: the same device and inode. Always on Windows,
 // where the share mode keeps the file from being renamed.
 bool FileAloneStillNamed();
+
+// Takes an advisory lock on the open file `handle` without waiting, and
+// holds it until the process ends, also after `handle` is closed:
+// exclusive for the program that writes the area files, shared for one
+// that only reads them, so that neither opens AREAFILE.KV while the other
+// has it. kFileInUse when another program holds a lock that keeps this one
+// out; 0 when the lock is held, and also when the file system gives no
+// such lock, so that the run goes on without it. POSIX: flock on a
+// duplicate of the descriptor. Windows takes none (the share modes already
+// keep a second writer out) and gives 0.
+int FileHoldLock(intptr_t handle, bool exclusive);
 
 // One read of up to n bytes; the count, 0 at the end of the file, and of a
 // pipe whose writer has gone (on Windows also a named pipe's server that
@@ -98,9 +118,10 @@ int FileWriteAt(intptr_t handle, int64_t offset, const void* buf, size_t n,
 // fstat.
 int64_t FileSize(intptr_t handle, const char* label);
 // The largest size this process may give a file: the file-size limit on
-// POSIX (RLIMIT_FSIZE, `ulimit -f`) as it stands now (another process may
-// lower it during the run), INT64_MAX when there is none. Windows has no
-// such limit.
+// POSIX (RLIMIT_FSIZE, `ulimit -f`) as it stood when the platform started
+// (FileStart, start_system.h), INT64_MAX when there was none. A limit that
+// another process lowers later is met by the kernel, as a short write or
+// EFBIG. Windows has no such limit.
 int64_t FileSizeLimit();
 // Puts what was written down on the storage, with the numbers of a write.
 void FileFlush(intptr_t handle, const char* label);

@@ -4,10 +4,13 @@
 
 #include <cstdint>
 #include <string>
+#include <utility>
 
 #include "platform/console.h"
 #include "platform/fatal_error.h"
+#include "platform/file_io_system.h"
 #include "platform/keyboard_break_windows.h"
+#include "platform/start_system.h"
 #include "platform/wide_text_windows.h"
 #include "platform/write_all_windows.h"
 
@@ -85,6 +88,25 @@ int FileOpen(intptr_t& handle, std::string_view name, FileAccess access) {
                        FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE);
 }
 
+bool FileIsNamed(intptr_t handle, std::string_view name) {
+  std::wstring wide;
+  if (!WideName(name, wide) || wide.empty()) return false;
+  // A handle for the attributes alone meets no share mode.
+  HANDLE h = CreateFileW(wide.c_str(), FILE_READ_ATTRIBUTES,
+                         FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
+                         nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL,
+                         nullptr);
+  if (h == INVALID_HANDLE_VALUE) return false;
+  BY_HANDLE_FILE_INFORMATION named, held;
+  const bool same = GetFileInformationByHandle(h, &named) &&
+                    GetFileInformationByHandle(Handle(handle), &held) &&
+                    named.dwVolumeSerialNumber == held.dwVolumeSerialNumber &&
+                    named.nFileIndexHigh == held.nFileIndexHigh &&
+                    named.nFileIndexLow == held.nFileIndexLow;
+  CloseHandle(h);
+  return same;
+}
+
 int FileOpenAlone(intptr_t& handle, std::string_view name, const char* label) {
   (void)label;
   int err = OpenWithShare(handle, name, FileAccess::kUpdate, FILE_SHARE_READ);
@@ -95,9 +117,11 @@ int FileOpenAlone(intptr_t& handle, std::string_view name, const char* label) {
 // open, so nothing can be lost and the name cannot be moved.
 bool FileAloneLost() { return false; }
 
-void FileEndAloneLost() { FatalError(kErrorShortWrite, "write"); }
+void FileEndAloneLost() { FatalError(kErrorShortWrite, "lease"); }
 
 bool FileAloneStillNamed() { return true; }
+
+int FileHoldLock(intptr_t, bool) { return 0; }
 
 size_t FileReadSome(intptr_t handle, void* buf, size_t n, const char* label) {
   DWORD chunk = n > (1u << 30) ? (1u << 30) : static_cast<DWORD>(n);
@@ -164,12 +188,25 @@ int64_t FileSize(intptr_t handle, const char* label) {
   return size.QuadPart;
 }
 
+namespace {
+
+int FlushBuffers(intptr_t handle) {
+  return FlushFileBuffers(Handle(handle)) ? 0 : LastError();
+}
+
+FlushCall g_flush = FlushBuffers;
+
+}  // namespace
+
+void FileStart() {}
+
 int64_t FileSizeLimit() { return INT64_MAX; }
 
+FlushCall SetFlushCall(FlushCall call) { return std::exchange(g_flush, call); }
+
 void FileFlush(intptr_t handle, const char* label) {
-  if (!FlushFileBuffers(Handle(handle)))
-    FatalError(WriteErrorNumber(static_cast<long>(GetLastError())), "flush",
-               label);
+  if (int err = g_flush(handle))
+    FatalError(WriteErrorNumber(static_cast<long>(err)), "flush", label);
 }
 
 void FileClose(intptr_t handle, const char* label) {

@@ -49,7 +49,7 @@ bool LeaseLost() { return g_lost != 0; }
 
 void EndForLostLease() {
   if (g_fd >= 0) FileFlush(g_fd, g_label);
-  FatalError(kErrorShortWrite, "write", g_label);
+  FatalError(kErrorShortWrite, "lease", g_label);
 }
 
 bool LeaseFileStillNamed() {
@@ -58,6 +58,8 @@ bool LeaseFileStillNamed() {
   return stat(g_path.c_str(), &named) == 0 && fstat(g_fd, &opened) == 0 &&
          named.st_dev == opened.st_dev && named.st_ino == opened.st_ino;
 }
+
+int LeaseFileDescriptor() { return g_fd; }
 
 void ForgetLeaseFile(int fd) {
   if (fd == g_fd) g_fd = -1;

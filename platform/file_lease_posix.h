@@ -31,13 +31,16 @@ int TakeWriteLease(int fd, const std::string& path, const char* label);
 bool LeaseLost();
 
 // Ends the run for a lost lease: what was written is flushed, then error
-// 101 at the write of the file.
+// 101 at "lease" of the file.
 [[noreturn]] void EndForLostLease();
 
 // Whether the name the file was opened by still leads to it (the same
 // device and inode): another program may have written a new file and
 // renamed it over the old. True when no file is held.
 bool LeaseFileStillNamed();
+
+// The descriptor of the file held since TakeWriteLease, lease or not, or -1.
+int LeaseFileDescriptor();
 
 // Forgets the file, which is about to be closed (the close ends the lease).
 void ForgetLeaseFile(int fd);

@@ -50,8 +50,8 @@ int OpenDirectory(const std::string& path) {
   return fd < 0 ? -errno : fd;
 }
 
-int OpenIn(int dir, const std::string& name, int flags) {
-  if (RootJudgesLinks()) return RootOpenIn(dir, name, flags);
+int OpenIn(int dir, const std::string& name, int flags, FileUse use) {
+  if (RootJudgesLinks()) return RootOpenIn(dir, name, flags, use);
   const int fd = openat(dir, name.c_str(), flags | O_CLOEXEC | O_NOCTTY);
   return fd < 0 ? -errno : fd;
 }
@@ -65,7 +65,8 @@ std::string MapFileName(std::string_view name) {
   return path;
 }
 
-int OpenMappedName(std::string_view name, int flags, std::string* opened) {
+int OpenMappedName(std::string_view name, int flags, FileUse use,
+                   std::string* opened) {
   const std::string path = MapFileName(name);
   if (path.empty()) return -ENOENT;
   const size_t slash = path.rfind('/');
@@ -78,11 +79,11 @@ int OpenMappedName(std::string_view name, int flags, std::string* opened) {
   const int d = OpenDirectory(dir);
   if (d < 0) return d;
   std::string used = base;
-  int fd = OpenIn(d, base, flags);
+  int fd = OpenIn(d, base, flags, use);
   if (fd == -ENOENT) {
     const std::string found = FindCaseVariant(d, base);
     if (!found.empty()) {
-      fd = OpenIn(d, found, flags);
+      fd = OpenIn(d, found, flags, use);
       used = found;
     }
   }
@@ -94,7 +95,10 @@ int OpenMappedName(std::string_view name, int flags, std::string* opened) {
 
 int OpenExistingFile(std::string_view name, int flags, FileKind kind,
                      std::string* opened) {
-  int fd = OpenMappedName(name, flags, opened);
+  int fd = OpenMappedName(name, flags,
+                          kind == FileKind::kAnyReadable ? FileUse::kRead
+                                                         : FileUse::kReadWrite,
+                          opened);
   if (fd < 0) return fd;
   struct stat st;
   int err = 0;

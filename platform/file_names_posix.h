@@ -11,17 +11,21 @@
 #include <string>
 #include <string_view>
 
+#include "platform/root_links_posix.h"
+
 std::string MapFileName(std::string_view name);
 
 // open(2) of the mapped name with the case rule above, the last component
 // opened (and looked up by its letter case) in a descriptor of its
 // directory; for root, by the rules for links of platform/root_links_posix.h
-// on every name of the path. The descriptor, or -errno; `opened`, when
-// given, gets the name actually opened.
-int OpenMappedName(std::string_view name, int flags,
+// on every name of the path, for `use`. The descriptor, or -errno; `opened`,
+// when given, gets the name actually opened.
+int OpenMappedName(std::string_view name, int flags, FileUse use,
                    std::string* opened = nullptr);
 
-// What OpenExistingFile takes besides a directory.
+// What OpenExistingFile takes besides a directory. The list is any
+// readable file, opened for FileUse::kRead; the area files are regular
+// ones, opened for FileUse::kReadWrite.
 enum class FileKind {
   kAnyReadable,        // anything but a directory: a FIFO, a device too
   kRegular,            // a regular file (a link to one is fine)

@@ -2,8 +2,10 @@
 
 #include <errno.h>
 #include <fcntl.h>
+#include <grp.h>
 #include <limits.h>
 #include <linux/magic.h>
+#include <pwd.h>
 #include <sys/stat.h>
 #include <sys/vfs.h>
 #include <unistd.h>
@@ -70,23 +72,26 @@ bool IsMagicLink(int dir, int link) {
   return !(fstat(dir, &d) == 0 && d.st_ino == kProcTopInode && OnProc(dir));
 }
 
-// The process's root directory, reached from the working directory by
-// "..", which stops there. An open of "/" by its name would do as well on a
-// machine, but an emulator that maps absolute names into a directory of its
-// own (qemu-user's -L) gives that directory for it. A descriptor, or -1 and
-// errno.
+// The process's root directory as the kernel gives it, /proc/self/root:
+// in a chroot it is the chroot's, also when the working directory lies
+// outside it. Where no /proc is mounted (or what stands at /proc is not
+// /proc), "/" opened by its name is the same file on a machine; under an
+// emulator that maps absolute names into a directory of its own (qemu-user's
+// -L) it is that directory, or nothing, and the walk then fails. A
+// descriptor, or -1 and errno.
 int OpenRoot() {
-  OwnedFd dir(openat(AT_FDCWD, ".", O_PATH | O_DIRECTORY | O_CLOEXEC));
-  struct stat here;
-  if (dir.fd < 0 || fstat(dir.fd, &here) != 0) return -1;
-  for (;;) {
-    OwnedFd up(openat(dir.fd, "..", O_PATH | O_DIRECTORY | O_CLOEXEC));
-    struct stat above;
-    if (up.fd < 0 || fstat(up.fd, &above) != 0) return -1;
-    if (SameFile(above, here)) return std::exchange(dir.fd, -1);
-    dir = std::move(up);
-    here = above;
+  OwnedFd proc(open("/proc", O_PATH | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC));
+  struct stat st;
+  if (proc.fd >= 0 && OnProc(proc.fd) && fstat(proc.fd, &st) == 0 &&
+      st.st_ino == kProcTopInode) {
+    OwnedFd self(openat(proc.fd, "self", O_PATH | O_DIRECTORY | O_CLOEXEC));
+    if (self.fd >= 0) {
+      const int root =
+          openat(self.fd, "root", O_PATH | O_DIRECTORY | O_CLOEXEC);
+      if (root >= 0) return root;
+    }
   }
+  return open("/", O_PATH | O_DIRECTORY | O_CLOEXEC);
 }
 
 int Walk(int start, std::string_view path, int& links, Place& out);
@@ -174,14 +179,73 @@ int Walk(int start, std::string_view path, int& links, Place& out) {
   return ENOENT;  // not reached: the last name returns
 }
 
-// A regular file with more than one name, in a directory of somebody else
-// than root and its owner, could be a name for root's file made by that
-// somebody.
-int JudgeHardLinks(int dir, const struct stat& file) {
-  if (!S_ISREG(file.st_mode) || file.st_nlink <= 1) return 0;
+// Whether the account `uid` is in the group `gid` by the account database:
+// its own group, or one of those it is given at login. That decides which
+// bits of a file's mode its processes meet (the group's or the others').
+enum class Membership { kMember, kNotMember, kUnknown };
+
+Membership GroupMembership(uid_t uid, gid_t gid) {
+  std::vector<char> buf(1024);
+  struct passwd pw;
+  struct passwd* found = nullptr;
+  int err;
+  while ((err = getpwuid_r(uid, &pw, buf.data(), buf.size(), &found)) ==
+             ERANGE &&
+         buf.size() < (1u << 20))
+    buf.resize(buf.size() * 2);
+  if (err != 0 || !found) return Membership::kUnknown;
+  if (pw.pw_gid == gid) return Membership::kMember;
+  std::vector<gid_t> groups(32);
+  for (int tries = 0; tries < 4; ++tries) {
+    int n = static_cast<int>(groups.size());
+    if (getgrouplist(pw.pw_name, pw.pw_gid, groups.data(), &n) >= 0) {
+      for (int i = 0; i < n; ++i)
+        if (groups[static_cast<size_t>(i)] == gid) return Membership::kMember;
+      return Membership::kNotMember;
+    }
+    if (n <= static_cast<int>(groups.size())) break;
+    groups.resize(static_cast<size_t>(n));
+  }
+  return Membership::kUnknown;
+}
+
+// The file `file`, whose name is in the directory `dir`, may be opened for
+// `use` only where every account that can write `dir` could open it so
+// itself: the directory's owner, the members of its group when it has the
+// group write bit, everybody when it has the other write bit; root aside,
+// and the file's owner, who may always open it. Another account is judged
+// by the bits its processes meet, which the kernel picks by group: the
+// file's group bits for the members of the file's group, its other bits
+// for everyone else. So:
+// - the directory's owner, by the bits of its class in the account
+//   database, and by both when it has no entry there;
+// - the directory's group, by the group bits where the file's group is the
+//   directory's (each member is then in it), else by both, since some
+//   members may be in the file's group and some not;
+// - everybody, by both.
+// Who else can be in a group is never guessed: where that would decide,
+// both bits must allow it. A directory cannot be a second name, and its
+// open fails later anyway.
+int JudgeDirectoryWriters(int dir, const struct stat& file, FileUse use) {
+  if (S_ISDIR(file.st_mode)) return 0;
   struct stat d;
   if (fstat(dir, &d) != 0) return errno;
-  return d.st_uid == 0 || d.st_uid == file.st_uid ? 0 : EACCES;
+  const mode_t want = use == FileUse::kRead ? 04 : 06;
+  const bool by_group = ((file.st_mode >> 3) & want) == want;
+  const bool by_other = (file.st_mode & want) == want;
+  bool allowed = true;
+  if (d.st_uid != 0 && d.st_uid != file.st_uid) {
+    switch (GroupMembership(d.st_uid, file.st_gid)) {
+      case Membership::kMember: allowed = by_group; break;
+      case Membership::kNotMember: allowed = by_other; break;
+      case Membership::kUnknown: allowed = by_group && by_other; break;
+    }
+  }
+  if (d.st_mode & S_IWGRP)
+    allowed = allowed && (file.st_gid == d.st_gid ? by_group
+                                                  : by_group && by_other);
+  if (d.st_mode & S_IWOTH) allowed = allowed && by_group && by_other;
+  return allowed ? 0 : EACCES;
 }
 
 }  // namespace
@@ -197,11 +261,16 @@ int RootOpenDirectory(const std::string& path) {
   return std::exchange(dir.fd, -1);
 }
 
-int RootOpenIn(int dir, const std::string& name, int flags) {
+int RootOpenIn(int dir, const std::string& name, int flags, FileUse use) {
   int links = 0;
   Place place;
   if (int err = Walk(dir, name, links, place)) return -err;
   if (place.standard_input && (flags & O_ACCMODE) != O_RDONLY) return -EACCES;
+  // Judged before the open, which is then held to the file judged: a file
+  // refused is never opened at all (a device may act on an open).
+  if (!place.standard_input)
+    if (int err = JudgeDirectoryWriters(place.dir.fd, place.st, use))
+      return -err;
   OwnedFd file(place.standard_input
                    ? fcntl(STDIN_FILENO, F_DUPFD_CLOEXEC, 0)
                    : openat(place.dir.fd, place.name.c_str(),
@@ -209,7 +278,5 @@ int RootOpenIn(int dir, const std::string& name, int flags) {
   struct stat st;
   if (file.fd < 0 || fstat(file.fd, &st) != 0) return -errno;
   if (!SameFile(st, place.st)) return -EACCES;
-  if (!place.standard_input)
-    if (int err = JudgeHardLinks(place.dir.fd, st)) return -err;
   return std::exchange(file.fd, -1);
 }

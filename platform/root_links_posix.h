@@ -7,9 +7,12 @@
 // every symbolic link on the way to a file is judged, wherever it stands (a
 // directory of the path, the last name, each link of a chain): it is
 // followed only if its owner is root or owns what it leads to, the rule of
-// Linux's fs.protected_symlinks, here in every directory. A regular file
-// with more than one name is opened only if the directory that holds the
-// name is root's or its owner's, so fs.protected_hardlinks off is no weaker.
+// Linux's fs.protected_symlinks, here in every directory. A file is opened
+// only where every account that can write the directory holding its name
+// could open it itself (owns it, or may read it, or read and write it, by
+// its mode): any of them could have put that name there, a link to a file
+// of root's, with fs.protected_hardlinks off or before the file's other
+// name was replaced, so neither the link count nor the setting is looked at.
 // /proc's magic links (/proc/self/fd/N, /proc/self/root, ...) are not
 // followed; only a chain that ends in this process's own descriptor 0, such
 // as /dev/stdin, gives that descriptor. At most 40 links are followed
@@ -27,14 +30,22 @@
 // Whether the rules above hold for this process: its effective user is root.
 bool RootJudgesLinks();
 
+// What an open is for, which every account that can write the directory
+// holding the file's name must be able to do with the file itself: read it
+// (the list) or read and write it (the area files, also where the preview
+// only reads them, so that it refuses what a run would).
+enum class FileUse { kRead, kReadWrite };
+
 // A descriptor (O_PATH) of the directory `path` leads to, by the rules
-// above, walked from the working directory when `path` is relative; or
+// above, walked from the working directory when `path` is relative and
+// from this process's own root (a chroot's too) when it is absolute; or
 // -errno.
 int RootOpenDirectory(const std::string& path);
 
 // open(2) of `name`, one name in the directory `dir` (a descriptor from
-// RootOpenDirectory), with `flags`, by the rules above; the descriptor, or
-// -errno (ENOENT for a name or a link target that is not there).
-int RootOpenIn(int dir, const std::string& name, int flags);
+// RootOpenDirectory), with `flags`, for `use`, by the rules above; the
+// descriptor, or -errno (ENOENT for a name or a link target that is not
+// there).
+int RootOpenIn(int dir, const std::string& name, int flags, FileUse use);
 
 #endif  // DO_ZOZE_PLATFORM_ROOT_LINKS_POSIX_H_

@@ -1,3 +1,3 @@
 #include "platform/set_id.h"
 
-bool RunsSetId() { return false; }
+const char* RightsNotOwn() { return nullptr; }

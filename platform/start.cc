@@ -18,6 +18,7 @@ void OnNoMemory() { FatalError(kErrorNoMemory, "allocate", "memory"); }
 
 void PlatformStart(int argc, char** argv) {
   SystemStart();
+  FileStart();
   std::set_new_handler(OnNoMemory);
   EnvironmentStart(argc, argv);
   ConsoleStart(StandardErrorFile());

@@ -15,6 +15,11 @@
 // reports ERROR_NO_DATA by itself and has no file-size limit).
 void SystemStart();
 
+// What the file calls keep for the whole run (file_io_<system>.cc): on
+// POSIX the file-size limit, read once here for FileSizeLimit; nothing on
+// Windows.
+void FileStart();
+
 // Keeps the command line for ArgCount and Arg. `argc` and `argv` are main's;
 // a system with a command line of its own may take it from there instead.
 void EnvironmentStart(int argc, char** argv);

@@ -37,10 +37,14 @@ std::string InHome(std::string_view name) {
 }
 
 // The records' file is the tool's alone while it writes it, so the index
-// is opened as before and AREAFILE.KV held against other programs.
+// is opened as before and AREAFILE.KV held against other programs. An index
+// that is AREAFILE.KV itself (a link) is no index, and would hold the file
+// open beside the run: the records' file cannot be opened then.
 void OpenAreaFile(BlockFile& file, const char* name, const RunFiles& files,
                   bool held) {
   const std::string path = InHome(name);
+  if (held && BlockIsNamed(AreaIndexFile, path))
+    EndWithName("Cannot open ", path);
   int err = files.access != AreaFileAccess::kUpdate
                 ? BlockOpenReadOnly(file, path, name)
             : held ? BlockOpenAlone(file, path, name)
@@ -49,6 +53,16 @@ void OpenAreaFile(BlockFile& file, const char* name, const RunFiles& files,
     EndWith(std::string(name) + " is open in another program");
   if (err != 0)
     EndWithName("Cannot open ", InHome(name));
+}
+
+// do_zoze holds the index alone and the preview shares it, so that neither
+// opens AREAFILE.KV while the other runs: that open would break do_zoze's
+// lease on it and end its run.
+void LockIndex(const RunFiles& files) {
+  const bool update = files.access == AreaFileAccess::kUpdate;
+  if (BlockHoldLock(AreaIndexFile, update) != kBlockInUse) return;
+  EndWith(update ? "AREAFILE.KV is open in another program"
+                 : "AREAFILE.KV is being updated by do_zoze");
 }
 
 void OpenListFile(const RunFiles& files) {
@@ -63,9 +77,8 @@ void OpenListFile(const RunFiles& files) {
 }  // namespace
 
 void RefuseSetId(std::string_view program) {
-  if (RunsSetId())
-    EndWith(std::string(program) +
-            " will not run set-user-ID or set-group-ID");
+  if (const char* rights = RightsNotOwn())
+    EndWith(std::string(program) + " will not run " + rights);
 }
 
 void FindHomeDir() {
@@ -79,6 +92,7 @@ void FindHomeDir() {
 
 void OpenRunFiles(const RunFiles& files) {
   OpenAreaFile(AreaIndexFile, kIndexName, files, false);
+  LockIndex(files);
   OpenAreaFile(AreaRecordFile, kRecordName, files, true);
   OpenListFile(files);
   if (MaxAvail() < static_cast<int32_t>(kIndexTableSize))

@@ -25,10 +25,13 @@ struct RunFiles {
   std::string_view list_name;   // this one; else FILEBONE.NA
 };
 
-// Ends the run with its one line when the program runs set-user-ID or
-// set-group-ID, before anything is opened: `program` would read and write
-// files with rights that are not its user's.
-//   PROGRAM " will not run set-user-ID or set-group-ID"
+// Ends the run with its one line when the program runs set-user-ID,
+// set-group-ID or with file capabilities, before anything is opened:
+// `program` would read and write files with rights that are not its
+// user's. The line names what it found (RightsNotOwn, platform/set_id.h):
+//   PROGRAM " will not run " WHAT
+// WHAT "set-user-ID", "set-group-ID", "set-user-ID and set-group-ID" or
+// "with file capabilities".
 void RefuseSetId(std::string_view program);
 
 // HomeDir from KAVOLIN, with a backslash behind it unless it is empty or
@@ -40,10 +43,15 @@ void RefuseSetId(std::string_view program);
 //   "80 bytes"
 void FindHomeDir();
 
-// Opens HomeDir + "AREAFILE.KVX" and HomeDir + "AREAFILE.KV", then the list
-// file (its name unchanged, else behind HomeDir), checks that the largest
-// free block holds the area index, and allocates IndexTable.
+// Opens HomeDir + "AREAFILE.KVX" and locks it (do_zoze alone, the preview
+// shared with other previews, until the process ends), then HomeDir +
+// "AREAFILE.KV", then the list file (its name unchanged, else behind
+// HomeDir), checks that the largest free block holds the area index, and
+// allocates IndexTable.
 //   "Cannot open " HomeDir NAME          an area file
+//   "AREAFILE.KV is open in another program"   do_zoze: a lock or a program
+//                                        keeps it from having the file alone
+//   "AREAFILE.KV is being updated by do_zoze"  the preview: do_zoze's lock
 //   "Cannot find " NAME " file"          the list (its name upper-cased)
 //   "Not enough memory left for area index"
 void OpenRunFiles(const RunFiles& files);

@@ -12,13 +12,12 @@
 #include <gtest/gtest.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
-#include <sys/syscall.h>
 #include <unistd.h>
 
 #include <algorithm>
-#include <cstdio>
 #include <filesystem>
 #include <string>
+#include <vector>
 
 #include "tests/support/area_fixtures.h"
 #include "tests/support/fifo_posix.h"
@@ -27,7 +26,10 @@
 
 namespace {
 
-const std::string kWriteReport = "Error 101 at write AREAFILE.KV.\r\n";
+// Error 101, at the cause that ended the run.
+std::string Report101(const std::string& cause) {
+  return "Error 101 at " + cause + " AREAFILE.KV.\r\n";
+}
 
 // Whether the tool under test keeps AREAFILE.KV in `dir` to itself against
 // the test's own calls: the Linux build, where the kernel gives write
@@ -205,7 +207,7 @@ TEST(AreaFileAlone, OpenedOrShortenedMeanwhileWaitsForTheToolToEnd) {
     });
     ASSERT_TRUE(acted) << "the run never waited in the write of " << h.found;
     EXPECT_EQ(r.status, 101);
-    EXPECT_EQ(r.out, kWriteReport);
+    EXPECT_EQ(r.out, Report101(leased ? "lease" : "size"));
     EXPECT_EQ(ReadFileBytes(h.home.kvx()), h.home.index);
     const std::string first = FirstRewritten(h.home);
     EXPECT_EQ(ReadFileBytes(h.home.kv()),
@@ -217,15 +219,6 @@ TEST(AreaFileAlone, OpenedOrShortenedMeanwhileWaitsForTheToolToEnd) {
       EXPECT_EQ(r.err, h.console + h.found);
     }
   }
-}
-
-// Whether the process `pid` waits in an open(2) (openat on every machine
-// the tests run on; under an emulator the host's call shows).
-bool WaitsInOpen(pid_t pid) {
-  long number = -1;
-  const std::string state =
-      ReadFileBytes("/proc/" + std::to_string(pid) + "/syscall");
-  return sscanf(state.c_str(), "%ld", &number) == 1 && number == SYS_openat;
 }
 
 // Another program shortens AREAFILE.KV while the run waits for its list, a
@@ -263,16 +256,18 @@ TEST(AreaFileAlone, ShortenedWhileTheListWaitsEndsTheWait) {
     ASSERT_TRUE(cut);
     EXPECT_TRUE(tool_let_go_first);
     EXPECT_EQ(r.status, 101);
-    EXPECT_EQ(r.out, kWriteReport);
+    EXPECT_EQ(r.out, Report101("lease"));
     EXPECT_EQ(ReadFileBytes(home.kvx()), home.index);
     EXPECT_EQ(ReadFileBytes(home.kv()), home.records.substr(0, 100));
   }
 }
 
 // The run's file-size limit lowered (prlimit) while the run shows CUT's new
-// description, to each offset inside CUT's record: the record is not
-// written at all, so it is never torn, and the run ends with error 101. A
-// limit at the record's end exactly lets it be written.
+// description, to each offset inside CUT's record. The tool read the limit
+// at its start, so the kernel meets the new one: it stores the part of the
+// record below the limit, the tool puts that part back to the old bytes,
+// so the record is never left torn, and the run ends with error 101 at the
+// write. A limit at the record's end exactly lets it be written.
 TEST(AreaFileAlone, FileSizeLimitLoweredMeanwhileNeverTearsARecord) {
   if (const char* why = Unsupported(Needs::kFileSizeLimit)) GTEST_SKIP() << why;
   const rlim_t start = 2 * 724;  // CUT's record
@@ -292,7 +287,7 @@ TEST(AreaFileAlone, FileSizeLimitLoweredMeanwhileNeverTearsARecord) {
     const std::string cut_now = RecordNow(h.home, 2);
     if (at < 724) {
       if (cut_now != OldRecord(h.home, 2)) ++torn;
-      if (r.status != 101 || r.out != kWriteReport ||
+      if (r.status != 101 || r.out != Report101("write") ||
           ReadFileBytes(h.home.kv()) != first)
         ++wrong;
     } else {
@@ -307,8 +302,9 @@ TEST(AreaFileAlone, FileSizeLimitLoweredMeanwhileNeverTearsARecord) {
 
 // Another program writes a new AREAFILE.KV and renames it over the old
 // (the usual way to save a file) while the run goes on: the run's rewrites
-// went to a file no longer under that name, so it ends with error 101 and
-// no summary line, and the new file is left as its program wrote it.
+// went to a file no longer under that name, so it ends with error 101 at
+// "name" and no summary line, and the new file is left as its program
+// wrote it.
 TEST(AreaFileAlone, FileRenamedOverTheNameMeanwhileIsError101) {
   if (const char* why = Unsupported(Needs::kLeaseAgainstTheTest))
     GTEST_SKIP() << why;
@@ -325,12 +321,280 @@ TEST(AreaFileAlone, FileRenamedOverTheNameMeanwhileIsError101) {
   });
   ASSERT_TRUE(renamed);
   EXPECT_EQ(r.status, 101);
-  EXPECT_EQ(r.out, kWriteReport);
+  EXPECT_EQ(r.out, Report101("name"));
   const std::string rest = h.console + h.found + "\r" + std::string(79, ' ') +
                            "\r" + ProgressFound("BEYOND", "Never written");
   EXPECT_EQ(r.err, rest);
   EXPECT_EQ(r.err.find("FILEBONE areas found"), std::string::npos);
   EXPECT_EQ(ReadFileBytes(h.home.kv()), saved);
+}
+
+// A home of 100 areas, each in the list with a new description. Its run
+// shows far more after the pass's heading than a one-page pipe holds, so a
+// run whose console nobody reads from there on comes to wait in a console
+// write with AREAFILE.KV open (and, on Linux, leased) until it is read
+// again.
+struct BusyHome {
+  Home home;
+  std::string records_new;  // AREAFILE.KV once the run is done
+};
+
+void BuildBusyHome(BusyHome& b) {
+  std::vector<Area> areas;
+  std::string list;
+  for (int k = 0; k < 100; ++k) {
+    const std::string tag = "AREA" + std::to_string(k);
+    areas.push_back({tag, "old " + std::to_string(k)});
+    list += ListLine(tag, "New description " + std::to_string(k));
+  }
+  BuildHome(b.home, areas, list);
+  for (size_t k = 0; k < areas.size(); ++k)
+    b.records_new += WithDescription(OldRecord(b.home, k),
+                                     "New description " + std::to_string(k));
+}
+
+// A second do_zoze, or a preview, started while a run is updating the
+// files. The second do_zoze meets the run's lock on the index and ends in
+// order, before it opens AREAFILE.KV: that open would have broken the
+// run's lease. The preview does the same on Linux, where it would also
+// break the lease; on Windows the share modes let it read beside the run.
+// The run goes on undisturbed and rewrites every record. Repeated
+// (--gtest_repeat) it is the measure of many overlapping runs.
+TEST(AreaFileAlone, SecondRunAndPreviewMeetTheRunsLock) {
+  BusyHome b;
+  BuildBusyHome(b);
+  const bool preview_reads_beside = TheToolUnderTest().windows;
+  RunResult second, preview;
+  bool acted = false;
+  RunOptions o = OptionsFor(b.home);
+  o.time_limit_seconds = 60;
+  RunResult first = RunToolActingAt(o, UpdatingLine(), [&](pid_t pid) {
+    acted = true;
+    // Where it can be seen, until the run waits there.
+    for (int i = 0; i < 10000 && !Unsupported(Needs::kWaitSeenInWrite) &&
+                    !WaitsInWriteTo(pid, STDERR_FILENO);
+         ++i)
+      usleep(1000);
+    RunOptions again = OptionsFor(b.home);
+    again.time_limit_seconds = 30;
+    second = RunTool(again);
+    again.binary = PreviewPath();
+    preview = RunTool(again);
+  });
+  ASSERT_TRUE(acted);
+  EXPECT_EQ(second.status, 1);
+  EXPECT_EQ(second.out, "");
+  EXPECT_EQ(second.err, PlainBanner(HomeDirShown(b.home)) +
+                            "AREAFILE.KV is open in another program\r\n");
+  if (preview_reads_beside) {
+    EXPECT_EQ(preview.status, 0);
+    EXPECT_NE(preview.out, "");
+  } else {
+    EXPECT_EQ(preview.status, 1);
+    EXPECT_EQ(preview.out, "");
+    EXPECT_EQ(preview.err, "AREAFILE.KV is being updated by do_zoze\r\n");
+  }
+  EXPECT_EQ(first.status, 0) << first.out;
+  EXPECT_EQ(first.out, "");
+  const std::string summary = SummaryLine(100);
+  EXPECT_TRUE(first.err.size() > summary.size() &&
+              first.err.compare(first.err.size() - summary.size(),
+                                summary.size(), summary) == 0);
+  EXPECT_TRUE(ReadFileBytes(b.home.kvx()) == b.home.index);
+  EXPECT_TRUE(ReadFileBytes(b.home.kv()) == b.records_new);
+}
+
+// The preview's lock is shared and lasts as long as the preview, though it
+// closes both area files before its report: while one waits in its report
+// (standard output a full pipe), another preview runs, and do_zoze ends in
+// order without touching the files.
+TEST(AreaFileAlone, PreviewHoldsItsLockToItsEnd) {
+  if (const char* why = Unsupported(Needs::kWaitSeenInWrite))
+    GTEST_SKIP() << why;
+  BusyHome b;
+  BuildBusyHome(b);
+  RunResult other_preview, run;
+  bool acted = false;
+  RunOptions o = OptionsFor(b.home);
+  o.binary = PreviewPath();
+  o.time_limit_seconds = 60;
+  RunResult first = RunToolActingInFirstWrite(
+      o,
+      [&](pid_t pid) {
+        acted = true;
+        EXPECT_FALSE(HoldsFileOpen(pid, b.home.kv()));
+        RunOptions again = OptionsFor(b.home);
+        again.time_limit_seconds = 30;
+        run = RunTool(again);
+        again.binary = PreviewPath();
+        other_preview = RunTool(again);
+      },
+      STDOUT_FILENO);
+  ASSERT_TRUE(acted);
+  EXPECT_EQ(run.status, 1);
+  EXPECT_EQ(run.out, "");
+  EXPECT_EQ(run.err, PlainBanner(HomeDirShown(b.home)) +
+                         "AREAFILE.KV is open in another program\r\n");
+  EXPECT_EQ(other_preview.status, 0);
+  EXPECT_TRUE(other_preview.out == first.out);
+  EXPECT_EQ(first.status, 0);
+  EXPECT_TRUE(ReadFileBytes(b.home.kvx()) == b.home.index);
+  EXPECT_TRUE(ReadFileBytes(b.home.kv()) == b.home.records);
+}
+
+// The users a test of every user runs the programs as: the test's own, and
+// where that is root and the programs are Linux's, the account nobody too
+// (through setpriv), which then owns the home and all in it. Root's opens
+// take another way than anybody else's, and both get the lease: root
+// always, nobody as the file's owner.
+struct User {
+  const char* what;
+  bool nobody;
+};
+
+std::vector<User> EveryUser() {
+  std::vector<User> users = {{"the test's user", false}};
+  if (geteuid() == 0 && !Unsupported(Needs::kPosixOwners) &&
+      access("/usr/bin/setpriv", X_OK) == 0)
+    users.push_back({"nobody", true});
+  return users;
+}
+
+// The home, and every name in it, nobody's.
+void GiveToNobody(const Home& home) {
+  ASSERT_EQ(chown(home.dir.path.c_str(), 65534, 65534), 0);
+  for (const auto& e : std::filesystem::directory_iterator(home.dir.path))
+    ASSERT_EQ(lchown(e.path().c_str(), 65534, 65534), 0) << e.path();
+}
+
+// `o` as `user` runs it.
+RunOptions AsUser(RunOptions o, const User& user) {
+  if (!user.nobody) return o;
+  std::vector<std::string> args = {"--reuid=65534", "--regid=65534",
+                                   "--clear-groups"};
+  for (const std::string& word :
+       LaunchCommand(o.binary.empty() ? ToolPath() : o.binary))
+    args.push_back(word);
+  args.insert(args.end(), o.args.begin(), o.args.end());
+  o.binary = "/usr/bin/setpriv";
+  o.args = std::move(args);
+  return o;
+}
+
+// An AREAFILE.KV that reads as a list too: one record, area X's, whose lead
+// bytes are an area line for X, and whose description's length byte (26)
+// is 1Ah, which ends the list's data.
+void BuildSelfListingHome(Home& home) {
+  const std::string line = ListLine("X", "From itself");
+  ASSERT_EQ(line.size(), kDescriptionAt);
+  home.index = IndexEntryBytes("X", 0);
+  home.records = RecordBytes("abcdefghijklmnopqrstuvwxyz", ' ');
+  home.records.replace(0, line.size(), line);
+  WriteFileBytes(home.kvx(), home.index);
+  WriteFileBytes(home.kv(), home.records);
+}
+
+// A list that is AREAFILE.KV itself (the same name, found by its letter
+// case, a second name, a link) is read as any other list would be, for
+// every user: the run's own open of it takes nothing from the run, which
+// rewrites X's record from it (status 0), and the preview says so first.
+TEST(AreaFileAlone, ListThatIsTheRecordFileIsReadAsAList) {
+  struct Case {
+    const char* what;
+    std::vector<std::string> args;
+    const char* shown;
+    void (*make)(const Home& home);  // FILEBONE.NA, where it is that
+  } cases[] = {
+      {"AREAFILE.KV named", {"AREAFILE.KV"}, "AREAFILE.KV", nullptr},
+      {"areafile.kv named", {"areafile.kv"}, "AREAFILE.KV", nullptr},
+      {"FILEBONE.NA a second name of it", {}, "FILEBONE.NA",
+       [](const Home& home) {
+         std::filesystem::create_hard_link(home.kv(), home.list());
+       }},
+      {"FILEBONE.NA a link to it", {}, "FILEBONE.NA",
+       [](const Home& home) {
+         std::filesystem::create_symlink("AREAFILE.KV", home.list());
+       }},
+  };
+  for (const User& user : EveryUser()) {
+    for (const Case& c : cases) {
+      SCOPED_TRACE(std::string(c.what) + ", as " + user.what);
+      Home home;
+      BuildSelfListingHome(home);
+      if (c.make) c.make(home);
+      if (user.nobody) GiveToNobody(home);
+      RunOptions o = OptionsFor(home);
+      o.args = c.args;
+
+      RunOptions preview = o;
+      preview.binary = PreviewPath();
+      RunResult p = RunTool(AsUser(preview, user));
+      EXPECT_EQ(p.status, 0);
+      EXPECT_EQ(p.err, "");
+      EXPECT_EQ(p.out, std::string("changed X: abcdefghijklmnopqrstuvwxyz -> "
+                                   "From itself") +
+                           ReportLineEnd() +
+                           "summary: 1 changed, 0 same, 0 absent, "
+                           "0 list-only, 0 invalid lines" +
+                           ReportLineEnd());
+
+      RunResult r = RunTool(AsUser(o, user));
+      EXPECT_EQ(r.status, 0);
+      EXPECT_EQ(r.out, "");
+      EXPECT_EQ(r.err,
+                ConsoleUpTo(home, ProgressFound("X", "From itself"), c.shown) +
+                    SummaryLine(1));
+      EXPECT_EQ(ReadFileBytes(home.kv()),
+                WithDescription(home.records, "From itself"));
+      EXPECT_EQ(ReadFileBytes(home.kvx()), home.index);
+    }
+  }
+}
+
+// An index that is AREAFILE.KV itself (a second name, a link, one found by
+// its letter case) is no index: AREAFILE.KV cannot be opened, for both
+// programs and every user, and nothing claims that another program has it.
+TEST(AreaFileAlone, IndexThatIsTheRecordFileLeavesItUnopened) {
+  struct Case {
+    const char* what;
+    void (*make)(const Home& home);  // in place of AREAFILE.KVX
+  } cases[] = {
+      {"a second name",
+       [](const Home& home) {
+         std::filesystem::create_hard_link(home.kv(), home.kvx());
+       }},
+      {"a link",
+       [](const Home& home) {
+         std::filesystem::create_symlink("AREAFILE.KV", home.kvx());
+       }},
+      {"a link areafile.kvx",
+       [](const Home& home) {
+         std::filesystem::create_symlink("AREAFILE.KV",
+                                         home.dir / "areafile.kvx");
+       }},
+  };
+  for (const User& user : EveryUser()) {
+    for (const bool preview : {false, true}) {
+      for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.what) + ", as " + user.what +
+                     (preview ? ", preview" : ""));
+        Home home;
+        BuildHome(home, {{"AREA", "old"}}, ListLine("AREA", "New description"));
+        ASSERT_EQ(unlink(home.kvx().c_str()), 0);
+        c.make(home);
+        if (user.nobody) GiveToNobody(home);
+        RunOptions o = OptionsFor(home);
+        if (preview) o.binary = PreviewPath();
+        RunResult r = RunTool(AsUser(o, user));
+        EXPECT_EQ(r.status, 1);
+        EXPECT_EQ(r.out, "");
+        EXPECT_EQ(r.err, (preview ? "" : PlainBanner(HomeDirShown(home))) +
+                             "Cannot open " + HomeDirShown(home) +
+                             "AREAFILE.KV\r\n");
+        EXPECT_EQ(ReadFileBytes(home.kv()), home.records);
+      }
+    }
+  }
 }
 
 }  // namespace

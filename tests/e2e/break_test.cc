@@ -1,3 +1,4 @@
+#include <fcntl.h>
 #include <signal.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
@@ -206,6 +207,47 @@ TEST(Break, EndsTheRunWhileTheListWaitsOrNeverEnds) {
 }  // namespace
 
 namespace {
+
+// Only a break or a lost lease ends a wait. Any other signal that cuts a
+// waiting call short (the tool's own timer's, SIGURG, here sent by hand)
+// is a retry: the open of the list, a FIFO that has no writer yet, goes on
+// waiting, and once the list comes the run does its job.
+TEST(Break, OtherSignalsEndNoWait) {
+  if (const char* why = Unsupported(Needs::kFifo)) GTEST_SKIP() << why;
+  Home home;
+  BuildHome(home, {{"AREA", "old"}}, "");
+  ASSERT_EQ(unlink(home.list().c_str()), 0);
+  MakeFifo(home.list());
+  RunOptions o = OptionsFor(home);
+  o.time_limit_seconds = 30;
+  bool waited = false, still_waiting = false, fed = false;
+  RunResult r = RunToolActingOnStart(o, [&](pid_t pid) {
+    for (int i = 0; i < 10000 && !waited; ++i) {
+      waited = WaitsInOpen(pid);
+      if (!waited) usleep(1000);
+    }
+    for (int k = 0; k < 5; ++k) {
+      kill(pid, SIGURG);
+      usleep(20 * 1000);
+    }
+    still_waiting = WaitsInOpen(pid);
+    // Without waiting: a tool that has given up leaves no reader (ENXIO).
+    const int fd = open(home.list().c_str(), O_WRONLY | O_NONBLOCK);
+    if (fd < 0) return;
+    const std::string list = ListLine("AREA", "New description");
+    fed = write(fd, list.data(), list.size()) ==
+          static_cast<ssize_t>(list.size());
+    close(fd);
+  });
+  EXPECT_TRUE(waited);
+  EXPECT_TRUE(still_waiting);
+  EXPECT_TRUE(fed);
+  EXPECT_EQ(r.status, 0) << r.out;
+  EXPECT_EQ(r.err, ConsoleUpTo(home, ProgressFound("AREA", "New description")) +
+                       SummaryLine(1));
+  EXPECT_EQ(ReadFileBytes(home.kv()),
+            WithDescription(home.records, "New description"));
+}
 
 // Ctrl-C ends the run also while a write waits: the console or standard
 // output a pipe that is full and that nobody reads, or a terminal stopped

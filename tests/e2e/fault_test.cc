@@ -51,7 +51,9 @@ struct SmallTmpfs {
       why_not = std::string("pipe: ") + strerror(errno);
       return;
     }
-    const std::string size = "size=" + std::to_string(pages * PageSize());
+    // Root's alone, as a home is: a tmpfs is everybody's (1777) unless told.
+    const std::string size =
+        "size=" + std::to_string(pages * PageSize()) + ",mode=0700";
     if (mount("tmpfs", path.c_str(), "tmpfs", MS_NOSUID | MS_NODEV,
               size.c_str()) != 0) {
       why_not = std::string("cannot mount a tmpfs here: ") + strerror(errno);
@@ -239,7 +241,7 @@ TEST(Fault, FileSizeLimitEndsTheRunBeforeTheRecordItWouldTear) {
     o.file_size_limit = c.limit;
     RunResult r = RunTool(o);
     EXPECT_EQ(r.status, 101);
-    EXPECT_EQ(r.out, "Error 101 at write AREAFILE.KV.\r\n");
+    EXPECT_EQ(r.out, "Error 101 at limit AREAFILE.KV.\r\n");
     std::string progress, kv;
     for (size_t k = 0; k < c.rewritten; ++k) {
       progress += ProgressFound(tags[k], "New " + tags[k]);
@@ -410,6 +412,24 @@ rlim_t MappedBytes(pid_t pid) {
          static_cast<rlim_t>(sysconf(_SC_PAGESIZE));
 }
 
+// The bytes of the heap of process `pid`, its [heap] mapping in
+// /proc/PID/maps: under qemu-user qemu-user's own (glibc's), as the
+// emulated program's memory lies in mappings of qemu-user's making.
+rlim_t HeapBytes(pid_t pid) {
+  const std::string maps =
+      ReadFileBytes("/proc/" + std::to_string(pid) + "/maps");
+  rlim_t bytes = 0;
+  for (size_t at = 0; (at = maps.find("[heap]", at)) != std::string::npos;
+       ++at) {
+    const size_t line = maps.rfind('\n', at);
+    unsigned long long from = 0, to = 0;
+    if (sscanf(maps.c_str() + (line == std::string::npos ? 0 : line + 1),
+               "%llx-%llx", &from, &to) == 2)
+      bytes += static_cast<rlim_t>(to - from);
+  }
+  return bytes;
+}
+
 // A real address-space limit can leave the run short of memory: the area
 // index wants 52,000 bytes. The limit comes down on the running process
 // (prlimit) while it waits in its first console write, before it opens a
@@ -417,17 +437,44 @@ rlim_t MappedBytes(pid_t pid) {
 // what the process maps then, so it means the same whatever the build
 // needs to load; under qemu-user, which maps the program and itself in
 // one process, that is some 30 MiB more than it needs to run it.
-// qemu-user's own mappings fall under the same limit, and now and then one
-// of them fails and qemu-user dies of SIGSEGV before the program can
-// report anything (32-bit ARM, about one run in ten): such a run says
-// nothing of the tool and is made again.
+//
+// Under qemu-user the tool counts qemu-user's mappings as its own, so a
+// room too small for the index is all that qemu-user has left for its own
+// allocations, to the end of the run; should its heap have to grow, it
+// dies (GSlice: failed to allocate, SIGSEGV) before the program can report
+// anything. So qemu-user's heap gets room of its own beforehand, which its
+// allocations draw on without a new mapping and which the tool sees as
+// mapped, not free: glibc's top_pad, four times the heap that qemu-user
+// has at that point of a run (measured once, on a run of its own), set for
+// qemu-user alone (QEMU_UNSET_ENV keeps it from the program's glibc). A run
+// that qemu-user does not survive all the same says nothing of the tool
+// and is made again.
+RunOptions OptionsWithRoomForTheEmulator(const Home& home) {
+  RunOptions o = OptionsFor(home);
+  if (!ToolIsEmulated()) return o;
+  static const rlim_t heap = [] {
+    Home own;
+    BuildHome(own, {{"AREA", "old"}}, ListLine("AREA", "New description"));
+    rlim_t bytes = 0;
+    RunToolActingInFirstWrite(OptionsFor(own),
+                              [&bytes](pid_t pid) { bytes = HeapBytes(pid); });
+    return bytes;
+  }();
+  EXPECT_GT(heap, 0u) << "qemu-user's heap not found";
+  o.env["GLIBC_TUNABLES"] = "glibc.malloc.top_pad=" + std::to_string(4 * heap);
+  o.env["QEMU_UNSET_ENV"] = "GLIBC_TUNABLES";
+  return o;
+}
+
 RunResult RunWithRoom(const Home& home, rlim_t room) {
   const auto run = [&home, room] {
-    return RunToolActingInFirstWrite(OptionsFor(home), [room](pid_t pid) {
-      const rlim_t limit = MappedBytes(pid) + room;
-      const struct rlimit rl = {limit, limit};
-      EXPECT_EQ(prlimit(pid, RLIMIT_AS, &rl, nullptr), 0) << strerror(errno);
-    });
+    return RunToolActingInFirstWrite(
+        OptionsWithRoomForTheEmulator(home), [room](pid_t pid) {
+          const rlim_t limit = MappedBytes(pid) + room;
+          const struct rlimit rl = {limit, limit};
+          EXPECT_EQ(prlimit(pid, RLIMIT_AS, &rl, nullptr), 0)
+              << strerror(errno);
+        });
   };
   RunResult r = run();
   for (int again = 0; again < 5 && ToolIsEmulated() && r.status == 128 + SIGSEGV;

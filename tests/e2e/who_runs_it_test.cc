@@ -113,6 +113,35 @@ std::map<std::string, std::string> FilesUnder(const std::string& dir) {
   return files;
 }
 
+// The home and its files the account's, as the board's own home is.
+void GiveHomeTo(const Home& home, uid_t owner, gid_t group) {
+  ASSERT_EQ(chown(home.dir.path.c_str(), owner, group), 0);
+  for (const std::string& name : {home.kvx(), home.kv(), home.list()})
+    ASSERT_EQ(lchown(name.c_str(), owner, group), 0) << name;
+}
+
+// How a home and its files are owned, for the tests of who can write it.
+struct Ownership {
+  uid_t owner;
+  gid_t group;
+  mode_t mode;
+};
+
+void Own(const std::string& path, const Ownership& o) {
+  ASSERT_EQ(chown(path.c_str(), o.owner, o.group), 0) << path;
+  ASSERT_EQ(chmod(path.c_str(), o.mode), 0) << path;
+}
+
+// A home owned as `dir` says, its area files as `files` and its list as
+// `list`.
+void OwnHome(const Home& home, const Ownership& dir, const Ownership& files,
+             const Ownership& list) {
+  Own(home.kvx(), files);
+  Own(home.kv(), files);
+  Own(home.list(), list);
+  Own(home.dir.path, dir);
+}
+
 // The account's link at `link` to `target`.
 void LinkOf(uid_t owner, const std::string& target, const std::string& link) {
   fs::create_symlink(target, link);
@@ -121,10 +150,13 @@ void LinkOf(uid_t owner, const std::string& target, const std::string& link) {
 
 // Root, run by cron, on paths that the board's account built from links
 // and names of its own to root's files: a link for a directory of the path,
-// a link in the middle of a chain that root's own link starts, a second
-// name of root's file, /proc's links to the process's own files. Each is a
-// file that cannot be opened: both programs end with the message and
-// status 1, show nothing of root's files and write none.
+// a link in the middle of a chain that root's own link starts, /proc's
+// links to the process's own files, and a name of root's file in a home
+// that the account can write as its owner, through its group (root:bbs
+// 2775) or as everybody can (a sticky 1777 directory), also once it is the
+// file's only name. Each is a file that cannot be opened: both programs end
+// with the message and status 1, show nothing of root's files and write
+// none.
 TEST(WhoRunsIt, RootJudgesEveryLinkOnTheWay) {
   uid_t nobody = 0;
   gid_t nogroup = 0;
@@ -136,28 +168,20 @@ TEST(WhoRunsIt, RootJudgesEveryLinkOnTheWay) {
   const auto ThroughSwappedDirectory = [&](Home& home, const Home& root,
                                            const std::string& name,
                                            const std::string& dir) {
-    ASSERT_EQ(chown(home.dir.path.c_str(), nobody, nogroup), 0);
+    GiveHomeTo(home, nobody, nogroup);
     fs::remove(home.dir / name);
     fs::create_symlink(dir + "/" + name, home.dir / name);
     LinkOf(nobody, root.dir.path, home.dir / dir);
   };
-  // The home the account can write, where `name` is a second name of
-  // root's file: root makes it here, as the account could with
-  // fs.protected_hardlinks off, so the machine's setting is left as it is.
-  const auto SecondName = [&](Home& home, const Home& root,
-                              const std::string& name) {
-    ASSERT_EQ(chown(home.dir.path.c_str(), nobody, nogroup), 0);
-    fs::remove(home.dir / name);
-    fs::create_hard_link(root.dir / name, home.dir / name);
-  };
   struct Case {
-    const char* what;
+    std::string what;
     // Builds the tree around the run's home and root's own, and says how
     // the run is started and what it ends with ("%" the home shown).
     std::function<void(Home& home, Home& root, RunOptions& o,
                        std::string& message)>
         build;
-  } cases[] = {
+  };
+  std::vector<Case> cases = {
       {"the home a link in the account's directory (ln -s ../rootmgr mgr)",
        [&](Home& home, Home& root, RunOptions& o, std::string& message) {
          ASSERT_EQ(chown(home.dir.path.c_str(), nobody, nogroup), 0);
@@ -187,16 +211,6 @@ TEST(WhoRunsIt, RootJudgesEveryLinkOnTheWay) {
          ThroughSwappedDirectory(home, root, "AREAFILE.KV", "data");
          message = "Cannot open %AREAFILE.KV";
        }},
-      {"a second name of root's AREAFILE.KV in the account's home",
-       [&](Home& home, Home& root, RunOptions&, std::string& message) {
-         SecondName(home, root, "AREAFILE.KV");
-         message = "Cannot open %AREAFILE.KV";
-       }},
-      {"a second name of root's list in the account's home",
-       [&](Home& home, Home& root, RunOptions&, std::string& message) {
-         SecondName(home, root, "FILEBONE.NA");
-         message = "Cannot find FILEBONE.NA file";
-       }},
       // The index file is descriptor 3 when the list is opened.
       {"the list a descriptor of the run's own, /proc/self/fd/3",
        [&](Home&, Home&, RunOptions& o, std::string& message) {
@@ -215,15 +229,62 @@ TEST(WhoRunsIt, RootJudgesEveryLinkOnTheWay) {
          message = "Cannot open /proc/self/root" + root.dir.path +
                    "\\AREAFILE.KVX";
        }},
+      // Refused before it is opened: an open would wait for a writer.
+      {"a second name of root's FIFO as the list in a home its group can "
+       "write",
+       [&](Home& home, Home& root, RunOptions& o, std::string& message) {
+         OwnHome(home, {0, nogroup, 02775}, {0, nogroup, 0660},
+                 {0, nogroup, 0640});
+         MakeFifo(root.dir / "fifo");
+         fs::remove(home.list());
+         fs::create_hard_link(root.dir / "fifo", home.list());
+         o.time_limit_seconds = 20;
+         message = "Cannot find FILEBONE.NA file";
+       }},
   };
+  // A name of root's file that the account made in a home it can write: a
+  // second name, or the only one once root's own is gone. Root makes it
+  // here, as the account could with fs.protected_hardlinks off, so that the
+  // machine's setting is left as it is.
+  struct Writable {
+    const char* what;
+    Ownership dir, files, list;
+  } homes[] = {
+      {"the account's home", {nobody, nogroup, 0755}, {nobody, nogroup, 0644},
+       {nobody, nogroup, 0644}},
+      {"root's home its group can write (root:nogroup 2775)",
+       {0, nogroup, 02775}, {0, nogroup, 0660}, {0, nogroup, 0640}},
+      {"a sticky home everybody can write (1777)", {0, 0, 01777},
+       {0, 0, 0666}, {0, 0, 0644}},
+  };
+  for (const Writable& w : homes) {
+    for (const std::string file :
+         {"AREAFILE.KVX", "AREAFILE.KV", "FILEBONE.NA"}) {
+      for (const bool only : {false, true}) {
+        cases.push_back(
+            {(only ? "the only name of root's " : "a second name of root's ") +
+                 file + " in " + w.what,
+             [&w, file, only](Home& home, Home& root, RunOptions&,
+                              std::string& message) {
+               OwnHome(home, w.dir, w.files, w.list);
+               fs::remove(home.dir / file);
+               fs::create_hard_link(root.dir / file, home.dir / file);
+               if (only) fs::remove(root.dir / file);
+               message = file == "FILEBONE.NA" ? "Cannot find FILEBONE.NA file"
+                                               : "Cannot open %" + file;
+             }});
+      }
+    }
+  }
   for (const bool preview : {false, true}) {
     for (const Case& c : cases) {
-      SCOPED_TRACE(std::string(c.what) + (preview ? ", preview" : ""));
+      SCOPED_TRACE(c.what + (preview ? ", preview" : ""));
       Home home;
       BuildHome(home, {{"AREA", "old"}}, ListLine("AREA", "New description"));
-      Home root;  // root's, in a directory next to the home
+      Home root;  // root's, in a directory next to the home, its alone
       BuildHome(root, {{"AREA", "root's old"}}, ListLine("AREA", kSecret));
-      ASSERT_EQ(chmod(root.list().c_str(), 0600), 0);
+      for (const std::string& name : {root.kvx(), root.kv(), root.list()})
+        ASSERT_EQ(chmod(name.c_str(), 0600), 0);
       RunOptions o = OptionsFor(home);
       std::string message;
       c.build(home, root, o, message);
@@ -257,11 +318,13 @@ TEST(WhoRunsIt, RootFollowsItsOwnLinksAndStandardInput) {
     Home home;
     const std::string list = ListLine("AREA", "New description");
     BuildHome(home, {{"AREA", "old"}}, list);
-    ASSERT_EQ(chown(home.dir.path.c_str(), nobody, nogroup), 0);
+    GiveHomeTo(home, nobody, nogroup);
     MakeDir(home.dir / "lists");
     MakeDir(home.dir / "data");
     fs::rename(home.list(), home.dir / "lists/cur.na");
     fs::rename(home.kv(), home.dir / "data/AREAFILE.KV");
+    ASSERT_EQ(chown((home.dir / "lists/cur.na").c_str(), 0, 0), 0);
+    ASSERT_EQ(chown((home.dir / "data/AREAFILE.KV").c_str(), 0, 0), 0);
     fs::create_symlink("lists/cur.na", home.list());
     fs::create_symlink("data/AREAFILE.KV", home.kv());
     RunOptions o = OptionsFor(home);
@@ -279,10 +342,63 @@ TEST(WhoRunsIt, RootFollowsItsOwnLinksAndStandardInput) {
   }
 }
 
+// The sysop's own homes, where every account that can write the home can
+// open its files: the board's home with its files, root's home with root's
+// files, a home its group can write with files that group can read and
+// write, and the board's home with files of root's in the board's group,
+// which the board's account may write as a member of that group. Both
+// programs run on each, as on a second name of a file that every writer
+// could open, kept in a directory of root's.
+TEST(WhoRunsIt, RootRunsOnHomesWhoseWritersCanOpenTheirFiles) {
+  uid_t nobody = 0;
+  gid_t nogroup = 0;
+  if (const char* why = CannotActAsAnotherUser(nobody, nogroup))
+    GTEST_SKIP() << why;
+  struct HomeKind {
+    const char* what;
+    Ownership dir, files, list;
+    bool linked;  // AREAFILE.KV a second name of a file kept elsewhere
+  } kinds[] = {
+      {"the board's home and files", {nobody, nogroup, 0755},
+       {nobody, nogroup, 0644}, {nobody, nogroup, 0600}, false},
+      {"root's home and files", {0, 0, 0755}, {0, 0, 0644}, {0, 0, 0600},
+       false},
+      {"a home its group may write, files that group may write",
+       {0, nogroup, 02775}, {0, nogroup, 0660}, {0, nogroup, 0640}, false},
+      {"the board's home, files of root's in its group",
+       {nobody, nogroup, 0755}, {0, nogroup, 0660}, {0, nogroup, 0640}, false},
+      {"a home its group may write, AREAFILE.KV a second name",
+       {0, nogroup, 02775}, {0, nogroup, 0660}, {0, nogroup, 0640}, true},
+  };
+  for (const HomeKind& k : kinds) {
+    SCOPED_TRACE(k.what);
+    Home home;
+    BuildHome(home, {{"AREA", "old"}}, ListLine("AREA", "New description"));
+    TempDir elsewhere;
+    if (k.linked) {
+      fs::rename(home.kv(), elsewhere / "records");
+      fs::create_hard_link(elsewhere / "records", home.kv());
+    }
+    OwnHome(home, k.dir, k.files, k.list);
+
+    RunOptions o = OptionsFor(home);
+    o.binary = PreviewPath();
+    EXPECT_EQ(RunTool(o).status, 0);
+    RunResult r = RunTool(OptionsFor(home));
+    EXPECT_EQ(r.status, 0);
+    EXPECT_EQ(r.out, "");
+    EXPECT_EQ(r.err,
+              ConsoleUpTo(home, ProgressFound("AREA", "New description")) +
+                  SummaryLine(1));
+    EXPECT_EQ(ReadFileBytes(home.kv()),
+              WithDescription(home.records, "New description"));
+  }
+}
+
 // A set-user-ID or set-group-ID copy of either program refuses to run, in
-// one line and before it opens anything: the list is a FIFO that nobody
-// writes, on which an open would wait until the time limit, and the home
-// is root's alone.
+// one line that names which it is, and before it opens anything: the list
+// is a FIFO that nobody writes, on which an open would wait until the time
+// limit, and the home is root's alone.
 TEST(WhoRunsIt, SetUserIdAndSetGroupIdCopiesRefuseToRun) {
   uid_t nobody = 0;
   gid_t nogroup = 0;
@@ -324,18 +440,18 @@ TEST(WhoRunsIt, SetUserIdAndSetGroupIdCopiesRefuseToRun) {
     RunResult r = RunTool(o);
     EXPECT_EQ(r.status, 1);
     EXPECT_EQ(r.out, "");
-    EXPECT_EQ(r.err,
-              std::string(c.program) +
-                  " will not run set-user-ID or set-group-ID\r\n");
+    EXPECT_EQ(r.err, std::string(c.program) + " will not run " +
+                         (c.mode == 04755 ? "set-user-ID" : "set-group-ID") +
+                         "\r\n");
     EXPECT_EQ(ReadFileBytes(home.kvx()), home.index);
     EXPECT_EQ(ReadFileBytes(home.kv()), home.records);
   }
 }
 
 // A copy of either program with file capabilities, run by another user,
-// refuses to run as a set-user-ID copy does, before it opens anything: with
-// cap_dac_override it could open the root-only home, and would then wait on
-// the list, a FIFO nobody writes.
+// refuses to run as a set-user-ID copy does, saying that it has them,
+// before it opens anything: with cap_dac_override it could open the
+// root-only home, and would then wait on the list, a FIFO nobody writes.
 TEST(WhoRunsIt, CopiesWithFileCapabilitiesRefuseToRun) {
   uid_t nobody = 0;
   gid_t nogroup = 0;
@@ -380,7 +496,7 @@ TEST(WhoRunsIt, CopiesWithFileCapabilitiesRefuseToRun) {
     EXPECT_EQ(r.status, 1);
     EXPECT_EQ(r.out, "");
     EXPECT_EQ(r.err, std::string(c.program) +
-                         " will not run set-user-ID or set-group-ID\r\n");
+                         " will not run with file capabilities\r\n");
     EXPECT_EQ(ReadFileBytes(home.kvx()), home.index);
     EXPECT_EQ(ReadFileBytes(home.kv()), home.records);
   }

@@ -640,6 +640,17 @@ BrokenRun RunToolBrokenOnStoppedTerminal(const RunOptions& o, BreakBy by) {
   return b;
 }
 
+bool WaitsInWriteTo(pid_t pid, int fd) {
+  return WaitsInWrite(pid, [fd](int in, size_t) { return in == fd; });
+}
+
+bool WaitsInOpen(pid_t pid) {
+  long number = -1;
+  const std::string state =
+      ReadFileBytes("/proc/" + std::to_string(pid) + "/syscall");
+  return sscanf(state.c_str(), "%ld", &number) == 1 && number == SYS_openat;
+}
+
 RunResult RunToolActingOnStart(const RunOptions& o,
                                const std::function<void(pid_t)>& act) {
   Spawned s = SpawnOnPipes(o);

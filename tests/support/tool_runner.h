@@ -133,6 +133,15 @@ RunResult RunToolActingInFirstWrite(const RunOptions& options,
 RunResult RunToolActingOnStart(const RunOptions& options,
                                const std::function<void(pid_t)>& act);
 
+// Whether a thread of process `pid` waits in a write(2) to its descriptor
+// `fd` (a full pipe, a stopped terminal), as /proc shows it; never where
+// such a wait cannot be seen (Needs::kWaitSeenInWrite).
+bool WaitsInWriteTo(pid_t pid, int fd);
+
+// Whether the process `pid` waits in an open(2) (openat on every machine
+// the tests run on; under an emulator the host's call shows).
+bool WaitsInOpen(pid_t pid);
+
 // How a test breaks a run that is reading its list.
 enum class BreakBy {
   kSignal,  // SIGINT, sent to the tool

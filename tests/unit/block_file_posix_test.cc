@@ -10,17 +10,43 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
+#include <iterator>
 #include <memory>
 #include <string>
 
 #include "platform/file_io.h"
+#include "platform/file_io_system.h"
 #include "platform/start.h"
 #include "platform/text_file.h"
 #include "tests/support/fifo_posix.h"
 #include "tests/support/temp_files.h"
 
 namespace {
+
+// The error report that `call` ends the run with, in a death test: the
+// child sends standard output, where the report goes, to standard error,
+// which the test reads.
+#define EXPECT_REPORT(call, code, report)                               \
+  EXPECT_EXIT((dup2(STDERR_FILENO, STDOUT_FILENO), call),               \
+              testing::ExitedWithCode(code),                            \
+              std::string("^") + (report) + "\\.\r\n$")
+
+// AREAFILE.KV holding `bytes` in a scratch directory, open as a block file
+// until the value goes.
+struct RecordFile {
+  TempDir dir;
+  const std::string path = dir / "AREAFILE.KV";
+  BlockFile f;
+  explicit RecordFile(const std::string& bytes) {
+    WriteFileBytes(path, bytes);
+    EXPECT_EQ(BlockOpen(f, path, "AREAFILE.KV"), 0);
+  }
+  ~RecordFile() {
+    if (f.handle != kNoFile) BlockClose(f);
+  }
+};
 
 TEST(BlockOpen, OpensAnExistingFileForReadingAndWriting) {
   TempDir dir;
@@ -45,28 +71,26 @@ TEST(BlockOpen, OpensAnExistingFileForReadingAndWriting) {
 }
 
 // A record is written only over bytes the file holds: otherwise error 101
-// with nothing written. A negative offset is a failed seek, for reads and
-// writes alike. Each case runs in a child, which the error report ends. (The
-// file-size limit, and a record put back, are for the end-to-end tests.)
+// at "size" with nothing written. A negative offset is a failed seek, for
+// reads and writes alike. Each case runs in a child, which the error report
+// ends.
 TEST(BlockWriteRecordAt, NeverExtendsTheFile) {
-  TempDir dir;
-  const std::string path = dir / "AREAFILE.KV";
-  WriteFileBytes(path, "0123456789");
-  BlockFile f;
-  ASSERT_EQ(BlockOpen(f, path, "AREAFILE.KV"), 0);
-  EXPECT_EXIT(BlockWriteRecordAt(f, 8, "abc", "89", 3),
-              testing::ExitedWithCode(101), "");
-  EXPECT_EXIT(BlockWriteRecordAt(f, 11, "abc", "", 3),
-              testing::ExitedWithCode(101), "");
-  EXPECT_EXIT(BlockWriteRecordAt(f, -1, "abc", "", 3),
-              testing::ExitedWithCode(EINVAL), "");
+  RecordFile file("0123456789");
+  BlockFile& f = file.f;
+  const std::string& path = file.path;
+  EXPECT_REPORT(BlockWriteRecordAt(f, 8, "abc", "89", 3), 101,
+                "Error 101 at size AREAFILE\\.KV");
+  EXPECT_REPORT(BlockWriteRecordAt(f, 11, "abc", "", 3), 101,
+                "Error 101 at size AREAFILE\\.KV");
+  EXPECT_REPORT(BlockWriteRecordAt(f, -1, "abc", "", 3), EINVAL,
+                "Error 022 at seek AREAFILE\\.KV");
   char buf[3];
-  EXPECT_EXIT(BlockReadAt(f, -1, buf, 3), testing::ExitedWithCode(EINVAL), "");
+  EXPECT_REPORT(BlockReadAt(f, -1, buf, 3), EINVAL,
+                "Error 022 at seek AREAFILE\\.KV");
   EXPECT_EQ(ReadFileBytes(path), "0123456789");
 
   BlockWriteRecordAt(f, 7, "abc", "789", 3);  // up to the end exactly is fine
   EXPECT_EQ(ReadFileBytes(path), "0123456abc");
-  BlockClose(f);
 }
 
 // A limit that is met anyway (here by a write that makes a file longer)
@@ -88,6 +112,77 @@ TEST(BlockWriteRecordAt, FileSizeLimitMetByAWriteIsError101) {
   };
   EXPECT_EXIT(write_over_the_limit(), testing::ExitedWithCode(101), "");
   BlockClose(f);
+}
+
+// The file-size limit is the one in force when the platform starts: a
+// record whose end lies beyond it is refused at "limit" with nothing
+// written. A limit lowered later is the kernel's to meet: it stores the
+// part below it, which is put back to the old bytes, and the run ends at
+// "write".
+TEST(BlockWriteRecordAt, FileSizeLimitIsTheOneAtTheStart) {
+  const std::string bytes(200, '.');
+  RecordFile file(bytes);
+  BlockFile& f = file.f;
+  char program[] = "test";
+  char* argv[] = {program, nullptr};
+  // Room below it for the report too, which the death test keeps in a file.
+  const struct rlimit limit = {100, RLIM_INFINITY};
+  auto limit_then_start = [&] {
+    setrlimit(RLIMIT_FSIZE, &limit);
+    PlatformStart(1, argv);
+    BlockWriteRecordAt(f, 96, "abcdefgh", "........", 8);
+  };
+  EXPECT_REPORT(limit_then_start(), 101, "Error 101 at limit AREAFILE\\.KV");
+  auto start_then_limit = [&] {
+    PlatformStart(1, argv);
+    BlockWriteRecordAt(f, 0, "ab", "..", 2);  // within the limit: written
+    setrlimit(RLIMIT_FSIZE, &limit);
+    BlockWriteRecordAt(f, 96, "abcdefgh", "........", 8);
+  };
+  EXPECT_REPORT(start_then_limit(), 101, "Error 101 at write AREAFILE\\.KV");
+  EXPECT_EQ(ReadFileBytes(file.path), "ab" + bytes.substr(2));
+}
+
+// A flush that fails ends the run at "flush" with the numbers of a failed
+// write: a full disk is 101, any other error its own number. One cut short
+// by a signal is made again. No file system here fails a flush on demand,
+// so a call that fails stands in for fdatasync.
+TEST(BlockEndWrites, FailedFlushIsReportedAtFlush) {
+  RecordFile file("0123456789");
+  BlockFile& f = file.f;
+  static int errors[3];
+  static int calls;
+  const FlushCall failing = [](intptr_t) {
+    return calls < 3 ? errors[calls++] : 0;
+  };
+  const FlushCall before = SetFlushCall(failing);
+  struct Case {
+    int errors[3];
+    int status;
+    const char* report;
+  } cases[] = {
+      {{ENOSPC}, 101, "Error 101 at flush AREAFILE\\.KV"},
+      {{EDQUOT}, 101, "Error 101 at flush AREAFILE\\.KV"},
+      {{EIO}, EIO, "Error 005 at flush AREAFILE\\.KV"},
+      {{EINTR, EINTR, ENOSPC}, 101, "Error 101 at flush AREAFILE\\.KV"},
+  };
+  for (const Case& c : cases) {
+    std::copy(std::begin(c.errors), std::end(c.errors), errors);
+    calls = 0;
+    EXPECT_REPORT(BlockEndWrites(f, true), c.status, c.report);
+  }
+  // Interrupted and then done: the writes end with nothing reported.
+  errors[0] = errors[1] = EINTR;
+  errors[2] = 0;
+  calls = 0;
+  BlockEndWrites(f, true);
+  EXPECT_EQ(calls, 3);
+  // Nothing written: nothing to flush.
+  errors[0] = ENOSPC;
+  calls = 0;
+  BlockEndWrites(f, false);
+  EXPECT_EQ(calls, 0);
+  SetFlushCall(before);
 }
 
 TEST(BlockOpen, RefusesDirectoriesAndReadOnlyFiles) {

@@ -11,6 +11,8 @@
 #include <string>
 #include <thread>
 
+#include "platform/block_file.h"
+#include "platform/file_io_system.h"
 #include "tests/support/temp_files.h"
 
 namespace {
@@ -223,6 +225,43 @@ TEST(FileReadSome, NamedPipeWhoseServerIsGoneIsAtItsEnd) {
     EXPECT_TRUE(sent);
     if (disconnect) CloseHandle(server);
   }
+}
+
+// A flush that fails ends the run at "flush" with the numbers of a failed
+// write: a full disk is 101, any other error its own code. No file system
+// here fails a flush on demand, so a call that fails stands in for
+// FlushFileBuffers; the report, on standard output, is sent to standard
+// error, which the death test reads.
+TEST(FileFlushDeathTest, FailedFlushIsReportedAtFlush) {
+  TempDir dir;
+  WriteFileBytes(dir / "AREAFILE.KV", "0123456789");
+  BlockFile f;
+  ASSERT_EQ(BlockOpen(f, dir / "AREAFILE.KV", "AREAFILE.KV"), 0);
+  static DWORD error;
+  const FlushCall before = SetFlushCall(
+      [](intptr_t) { return static_cast<int>(error); });
+  const struct {
+    DWORD error;
+    int status;
+    const char* report;
+  } cases[] = {
+      {ERROR_DISK_FULL, 101, "^Error 101 at flush AREAFILE\\.KV\\.\r?\n$"},
+      {ERROR_HANDLE_DISK_FULL, 101,
+       "^Error 101 at flush AREAFILE\\.KV\\.\r?\n$"},
+      {ERROR_NOT_READY, 21, "^Error 021 at flush AREAFILE\\.KV\\.\r?\n$"},
+  };
+  for (const auto& c : cases) {
+    error = c.error;
+    const auto report_to_stderr = [] {
+      SetStdHandle(STD_OUTPUT_HANDLE, GetStdHandle(STD_ERROR_HANDLE));
+    };
+    EXPECT_EXIT((report_to_stderr(), BlockEndWrites(f, true)),
+                testing::ExitedWithCode(c.status), c.report);
+  }
+  error = ERROR_SUCCESS;
+  BlockEndWrites(f, true);
+  SetFlushCall(before);
+  BlockClose(f);
 }
 
 }  // namespace

@@ -24,7 +24,7 @@ TEST(MapFileName, BackslashesBecomeSlashes) {
 
 // The contents of the file OpenMappedName opens for `name`, or "-errno".
 std::string Opened(const std::string& name) {
-  int fd = OpenMappedName(name, O_RDONLY);
+  int fd = OpenMappedName(name, O_RDONLY, FileUse::kRead);
   if (fd < 0) return std::to_string(fd);
   char buf[64];
   ssize_t n = read(fd, buf, sizeof buf);

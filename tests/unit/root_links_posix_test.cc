@@ -1,23 +1,45 @@
 // Root's rules for links, on trees set up as the board's account could set
-// them: links anywhere on the path, chains, hard links, /proc's magic links
-// and a name swapped once it was judged. The rules hold for root alone, so
+// them: links anywhere on the path, chains, the writers of a file's
+// directory, /proc's magic links, a name swapped once it was judged, and
+// where an absolute name starts. The rules hold for root alone, so
 // the tests need it.
 #include "platform/root_links_posix.h"
 
 #include <errno.h>
 #include <fcntl.h>
+#include <grp.h>
 #include <pwd.h>
+#include <sched.h>
 #include <stdio.h>
+#include <string.h>
+#include <sys/mount.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <string>
 
 #include "tests/support/temp_files.h"
 
 namespace {
+
+// What RootOpenIn opens at `path` (its directory by RootOpenDirectory)
+// for `use`, or "-errno".
+std::string Opened(const std::string& path, FileUse use = FileUse::kRead) {
+  const size_t slash = path.rfind('/');
+  const int dir = RootOpenDirectory(path.substr(0, slash));
+  if (dir < 0) return std::to_string(dir);
+  const int fd = RootOpenIn(dir, path.substr(slash + 1), O_RDONLY, use);
+  close(dir);
+  if (fd < 0) return std::to_string(fd);
+  char buf[64];
+  const ssize_t n = read(fd, buf, sizeof buf);
+  close(fd);
+  return std::string(buf, n > 0 ? static_cast<size_t>(n) : 0);
+}
 
 class RootLinks : public ::testing::Test {
  protected:
@@ -42,21 +64,6 @@ class RootLinks : public ::testing::Test {
     ASSERT_EQ(symlink(target.c_str(), name.c_str()), 0) << name;
     Own(name, owner);
   }
-  // What RootOpenIn opens at `path` (its directory by RootOpenDirectory),
-  // or "-errno".
-  static std::string Opened(const std::string& path) {
-    const size_t slash = path.rfind('/');
-    const int dir = RootOpenDirectory(path.substr(0, slash));
-    if (dir < 0) return std::to_string(dir);
-    const int fd = RootOpenIn(dir, path.substr(slash + 1), O_RDONLY);
-    close(dir);
-    if (fd < 0) return std::to_string(fd);
-    char buf[64];
-    const ssize_t n = read(fd, buf, sizeof buf);
-    close(fd);
-    return std::string(buf, n > 0 ? static_cast<size_t>(n) : 0);
-  }
-
   TempDir dir_;
   uid_t other_ = 0;
 };
@@ -122,19 +129,103 @@ TEST_F(RootLinks, NoMoreThanFortyLinks) {
   EXPECT_EQ(Opened(dir_ / "root's/41"), std::to_string(-ELOOP));
 }
 
-// A second name of root's file in the other's directory is refused; in
-// root's directory, or of the other's file in its own, it is fine.
-TEST_F(RootLinks, HardLinksByTheirDirectorysOwner) {
-  ASSERT_EQ(link((dir_ / "root's/file").c_str(),
-                 (dir_ / "other's/root's file").c_str()),
-            0);
-  EXPECT_EQ(Opened(dir_ / "other's/root's file"), kRefused);
-  EXPECT_EQ(Opened(dir_ / "root's/file"), "root's own");
-  ASSERT_EQ(link((dir_ / "other's/file").c_str(),
-                 (dir_ / "other's/again").c_str()),
-            0);
-  EXPECT_EQ(Opened(dir_ / "other's/again"), "the other's");
-  EXPECT_EQ(Opened(dir_ / "other's/file"), "the other's");
+// A file is opened only where every account that can write the directory
+// holding its name could open it so itself. The files are made where they
+// are named, so each has one name: the rule looks at no link count. The
+// other is "nobody", whose own group is "nogroup"; root's group is one that
+// nobody is not in.
+TEST_F(RootLinks, EveryWriterOfTheDirectoryMustBeAbleToOpenTheFile) {
+  const struct group* gr = getgrnam("nogroup");
+  const struct passwd* pw = getpwuid(other_);
+  if (!gr || !pw || pw->pw_gid != gr->gr_gid)
+    GTEST_SKIP() << "nobody's own group is not nogroup";
+  const gid_t nogroup = gr->gr_gid;
+  const uid_t unknown = 4321;  // an owner with no account
+  if (getpwuid(unknown)) GTEST_SKIP() << "uid 4321 is an account here";
+  constexpr auto kRead = FileUse::kRead;
+  constexpr auto kReadWrite = FileUse::kReadWrite;
+  struct Case {
+    const char* what;
+    uid_t dir_owner;
+    gid_t dir_group;
+    mode_t dir_mode;
+    uid_t file_owner;
+    gid_t file_group;
+    mode_t file_mode;
+    FileUse use;
+    bool opens;
+  } cases[] = {
+      {"root's directory, root's file", 0, 0, 0755, 0, 0, 0600, kReadWrite,
+       true},
+      {"the other's directory, the other's file", other_, nogroup, 0755,
+       other_, nogroup, 0600, kReadWrite, true},
+      {"the other's directory, root's file it cannot read", other_, nogroup,
+       0755, 0, 0, 0600, kRead, false},
+      {"... one everybody may read, to read", other_, nogroup, 0755, 0, 0,
+       0644, kRead, true},
+      {"... the same, to write", other_, nogroup, 0755, 0, 0, 0644,
+       kReadWrite, false},
+      {"... one the other's own group may write", other_, nogroup, 0755, 0,
+       nogroup, 0660, kReadWrite, true},
+      {"... one its own group may not, though everybody else may", other_,
+       nogroup, 0755, 0, nogroup, 0606, kReadWrite, false},
+      {"... one everybody but root's group may write", other_, nogroup, 0755,
+       0, 0, 0606, kReadWrite, true},
+      {"a directory of an owner without an account, a file only the file's "
+       "group may not read",
+       unknown, unknown, 0755, 0, 0, 0604, kRead, false},
+      {"... one everybody may read", unknown, unknown, 0755, 0, 0, 0644, kRead,
+       true},
+      {"root's directory the other's group may write, root's file", 0,
+       nogroup, 02775, 0, 0, 0600, kReadWrite, false},
+      {"... the same, to read", 0, nogroup, 02775, 0, 0, 0600, kRead, false},
+      {"... a file of that group it may write", 0, nogroup, 02775, 0, nogroup,
+       0660, kReadWrite, true},
+      {"... a file of that group it may read, to read", 0, nogroup, 02775,
+       other_, nogroup, 0640, kRead, true},
+      {"... the same, to write, which only its owner may", 0, nogroup, 02775,
+       other_, nogroup, 0644, kReadWrite, false},
+      {"... a file of another group, which everybody may write", 0, nogroup,
+       02775, 0, 0, 0666, kReadWrite, true},
+      {"... a file of another group, which that group alone may write", 0,
+       nogroup, 02775, 0, 0, 0660, kReadWrite, false},
+      {"a sticky directory everybody may write, root's file", 0, 0, 01777, 0,
+       0, 0600, kReadWrite, false},
+      {"... one everybody may read, to read", 0, 0, 01777, 0, 0, 0644, kRead,
+       true},
+      {"... one all but the file's group may read", 0, 0, 01777, 0, 0, 0604,
+       kRead, false},
+      {"... the other's file, which others may not write", 0, 0, 01777, other_,
+       nogroup, 0644, kReadWrite, false},
+  };
+  int n = 0;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    const std::string dir = dir_ / ("d" + std::to_string(++n));
+    const std::string file = dir + "/file";
+    MakeDir(dir);
+    WriteFileBytes(file, "the file");
+    ASSERT_EQ(chown(file.c_str(), c.file_owner, c.file_group), 0);
+    ASSERT_EQ(chmod(file.c_str(), c.file_mode), 0);
+    ASSERT_EQ(chown(dir.c_str(), c.dir_owner, c.dir_group), 0);
+    ASSERT_EQ(chmod(dir.c_str(), c.dir_mode), 0);
+    EXPECT_EQ(Opened(file, c.use), c.opens ? "the file" : kRefused);
+  }
+}
+
+// A second name of root's file in the other's directory is refused, also
+// once it is the file's only name; one in root's directory is not.
+TEST_F(RootLinks, SecondNamesAreJudgedAsTheFileIs) {
+  const std::string secret = dir_ / "root's/secret";
+  WriteFileBytes(secret, "root's own");
+  ASSERT_EQ(chmod(secret.c_str(), 0600), 0);
+  ASSERT_EQ(link(secret.c_str(), (dir_ / "other's/linked").c_str()), 0);
+  ASSERT_EQ(link(secret.c_str(), (dir_ / "root's/again").c_str()), 0);
+  EXPECT_EQ(Opened(dir_ / "other's/linked"), kRefused);
+  EXPECT_EQ(Opened(dir_ / "root's/again"), "root's own");
+  ASSERT_EQ(unlink(secret.c_str()), 0);
+  ASSERT_EQ(unlink((dir_ / "root's/again").c_str()), 0);
+  EXPECT_EQ(Opened(dir_ / "other's/linked"), kRefused);
 }
 
 // /proc's links that stand for a process's files are not followed, root's
@@ -170,7 +261,7 @@ TEST_F(RootLinks, DirectorySwappedOnceEnteredGainsNothing) {
   ASSERT_GE(dir, 0);
   ASSERT_EQ(rename((dir_ / "other's").c_str(), (dir_ / "moved").c_str()), 0);
   Link(dir_ / "other's", dir_ / "root's", other_);
-  const int fd = RootOpenIn(dir, "file", O_RDONLY);
+  const int fd = RootOpenIn(dir, "file", O_RDONLY, FileUse::kRead);
   ASSERT_GE(fd, 0);
   char buf[32];
   const ssize_t n = read(fd, buf, sizeof buf);
@@ -178,6 +269,97 @@ TEST_F(RootLinks, DirectorySwappedOnceEnteredGainsNothing) {
             "the other's");
   close(fd);
   close(dir);
+}
+
+
+// Where an absolute name starts for a process that root has put in a
+// chroot, `jail`, with its working directory left outside it: what
+// RootOpenIn opens at `path` then, or "-errno", or why the child could not
+// be set up ("!..."). With `mount_proc`, a /proc is mounted in the jail
+// first, in a mount namespace of the child's own, which goes with it.
+std::string OpenedInChroot(const std::string& jail, const std::string& cwd,
+                           const std::string& path, bool mount_proc) {
+  int out[2];
+  if (pipe(out) != 0) return "!pipe";
+  const pid_t child = fork();
+  if (child == 0) {
+    close(out[0]);
+    std::string got;
+    if (mount_proc && unshare(CLONE_NEWNS) != 0)
+      got = std::string("!unshare: ") + strerror(errno);
+    else if (mount_proc &&
+             mount(nullptr, "/", nullptr, MS_REC | MS_PRIVATE, nullptr) != 0)
+      got = std::string("!mount --make-rprivate /: ") + strerror(errno);
+    else if (mount_proc && mount("proc", (jail + "/proc").c_str(), "proc",
+                                 MS_NOSUID | MS_NODEV | MS_NOEXEC,
+                                 nullptr) != 0)
+      got = std::string("!mount proc: ") + strerror(errno);
+    else if (chdir(cwd.c_str()) != 0 || chroot(jail.c_str()) != 0)
+      got = std::string("!chroot: ") + strerror(errno);
+    else
+      got = Opened(path);
+    const ssize_t n = write(out[1], got.data(), got.size());
+    _exit(n == static_cast<ssize_t>(got.size()) ? 0 : 1);
+  }
+  close(out[1]);
+  std::string got;
+  char buf[256];
+  for (ssize_t n; (n = read(out[0], buf, sizeof buf)) != 0;) {
+    if (n < 0 && errno == EINTR) continue;
+    if (n < 0) break;
+    got.append(buf, static_cast<size_t>(n));
+  }
+  close(out[0]);
+  int status = 0;
+  if (child < 0 || waitpid(child, &status, 0) != child ||
+      !WIFEXITED(status) || WEXITSTATUS(status) != 0)
+    return "!the child failed";
+  return got;
+}
+
+bool SameDirectory(const char* a, const char* b) {
+  struct stat sa, sb;
+  return stat(a, &sa) == 0 && stat(b, &sb) == 0 && sa.st_dev == sb.st_dev &&
+         sa.st_ino == sb.st_ino;
+}
+
+// An absolute name is resolved from the process's own root, as the kernel
+// resolves it: in a chroot, the chroot's, also when the working directory
+// lies outside it, where the real root holds a file by the same name. A
+// /proc mounted in the chroot gives its root; without one, "/" by its name
+// does, and a /proc there that is a plain directory, with a link of its own
+// at self/root, is not believed.
+TEST_F(RootLinks, AbsoluteNamesStartAtTheProcesssOwnRoot) {
+  const std::string name = dir_.path + "/same/file";
+  MakeDir(dir_ / "same");
+  WriteFileBytes(name, "the real root's");
+  struct Jail {
+    const char* what;
+    bool mount_proc;
+  } jails[] = {{"no /proc, a plain directory in its place", false},
+               {"a /proc mounted", true}};
+  for (const Jail& j : jails) {
+    SCOPED_TRACE(j.what);
+    const std::string jail = dir_ / (j.mount_proc ? "jail" : "plain");
+    std::filesystem::create_directories(jail + dir_.path + "/same");
+    WriteFileBytes(jail + name, "the chroot's");
+    std::filesystem::create_directories(jail + "/decoy" + dir_.path + "/same");
+    WriteFileBytes(jail + "/decoy" + name, "the decoy's");
+    std::filesystem::create_directories(jail + "/proc/self");
+    if (!j.mount_proc) Link(jail + "/proc/self/root", "/decoy", 0);
+    const std::string got =
+        OpenedInChroot(jail, dir_.path, name, j.mount_proc);
+    if (j.mount_proc && got.rfind("!", 0) == 0)
+      GTEST_SKIP() << "cannot mount a /proc in a chroot here (" << got << ")";
+    // An emulator that maps absolute names into a directory of its own
+    // gives that directory for "/": there is then no root to start from
+    // without /proc, and the walk may fail, but never opens another file.
+    if (j.mount_proc || SameDirectory("/", "/proc/self/root")) {
+      EXPECT_EQ(got, "the chroot's");
+    }
+    EXPECT_NE(got, "the real root's");
+    EXPECT_NE(got, "the decoy's");
+  }
 }
 
 }  // namespace
