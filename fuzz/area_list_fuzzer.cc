@@ -244,23 +244,31 @@ int DevNull() {
   return fd;
 }
 
-// The list the reader opens by name, as the tool opens one: a file of its
-// own in the temporary directory, rewritten for every input. (A /proc/self
+// The list the reader opens by name, as the tool opens one: a file in a
+// directory of the fuzzer's own, rewritten for every input. (A /proc/self
 // link to a memory file would do for any other user, but root's opens do
-// not follow /proc's links.)
+// not follow /proc's links; nor does root open a file of its own in a
+// directory that every account can write, such as /tmp itself.)
+std::string g_list_dir;
 std::string g_list_path;
 
-void RemoveListFile() { unlink(g_list_path.c_str()); }
+void RemoveListFile() {
+  unlink(g_list_path.c_str());
+  rmdir(g_list_dir.c_str());
+}
 
 const std::string& ListPath() {
   if (g_list_path.empty()) {
     const char* dir = getenv("TMPDIR");
     std::string name = std::string(dir && *dir ? dir : "/tmp") +
                        "/area_list_fuzzer.XXXXXX";
-    int fd = mkstemp(name.data());
+    if (!mkdtemp(name.data())) std::abort();
+    g_list_dir = name;
+    g_list_path = name + "/FILEBONE.NA";
+    int fd = open(g_list_path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC,
+                  0600);
     if (fd < 0) std::abort();
     close(fd);
-    g_list_path = name;
     atexit(RemoveListFile);
   }
   return g_list_path;

@@ -10,7 +10,7 @@
 //
 // Each system provides MachineCodePage (code_page_posix.cc,
 // code_page_windows.cc); the rest is the same on every system
-// (code_page.cc, and the tables written from iconv, code_page_tables.cc).
+// (code_page.cc, and the tables that the build makes with iconv).
 #ifndef DO_ZOZE_PLATFORM_CODE_PAGE_H_
 #define DO_ZOZE_PLATFORM_CODE_PAGE_H_
 
@@ -19,7 +19,7 @@
 #include <string_view>
 
 // The code page that `name` names by its number in decimal ("866"), or 0
-// when it names none of those known (KnownCodePages).
+// when it names none of those known (the tables, code_page_tables.h).
 int CodePageNamed(std::string_view name);
 
 bool IsKnownCodePage(int number);

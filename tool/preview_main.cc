@@ -2,11 +2,13 @@
 #include <string_view>
 #include <vector>
 
+#include "platform/code_page.h"
 #include "platform/console.h"
 #include "platform/environment.h"
 #include "platform/fatal_error.h"
 #include "platform/standard_output.h"
 #include "platform/start.h"
+#include "text/word_wrap.h"
 #include "tool/preview.h"
 #include "tool/preview_options.h"
 #include "tool/run_start.h"
@@ -21,11 +23,8 @@ constexpr const char* kHelpHead =
     "manager whose home directory is KAVOLIN, from LIST-FILE (default\n"
     "FILEBONE.NA), and changes nothing.\n"
     "\n"
-    "  --tsv          only the index entries: STATUS, TAG, OLD, NEW, tab-separated\n"
-    "  --codepage N   show bytes 80h-FFh in DOS code page N, one of 437, 737,\n"
-    "                 775, 850, 852, 855, 858, 860, 861, 862, 863, 865, 866 and\n"
-    "                 1125; without it DO_ZOZE_CODEPAGE, else 437 (on Windows\n"
-    "                 the machine's DOS code page when it is one of these)\n"
+    "  --tsv          only the index entries: STATUS, TAG, OLD, NEW, tab-separated\n";
+constexpr const char* kHelpLine =
     "  -h, --help     show this help\n";
 constexpr const char* kHelpSlash = "  /?             show this help\n";
 constexpr const char* kHelpTail =
@@ -35,6 +34,16 @@ constexpr const char* kHelpTail =
     "Exit status: 0 when it ran, 1 when DO_ZOZE_CODEPAGE names no code page\n"
     "above, a file cannot be opened or found, memory is short or KAVOLIN is\n"
     "too long, 2 for a usage error, else do_zoze's error numbers.\n";
+
+// The code pages are named from their table, so that one added there is
+// in the help too.
+std::string CodePageOptionHelp() {
+  return WrapWords("show bytes 80h-FFh in DOS code page N, one of " +
+                       KnownCodePages() +
+                       "; without it DO_ZOZE_CODEPAGE, else 437 (on Windows "
+                       "the machine's DOS code page when it is one of these)",
+                   "  --codepage N   ", "                 ", 74);
+}
 
 // On standard output, with the system's line ends.
 [[noreturn]] void Show(const std::string& text) {
@@ -54,7 +63,7 @@ int main(int argc, char** argv) {
       ParsePreviewOptions(args, SlashQuestionAsksForHelp());
   switch (options.action) {
     case PreviewAction::kHelp:
-      Show(std::string(kHelpHead) +
+      Show(std::string(kHelpHead) + CodePageOptionHelp() + kHelpLine +
            (SlashQuestionAsksForHelp() ? kHelpSlash : "") + kHelpTail);
     case PreviewAction::kVersion:
       Show("do_zoze_preview " DO_ZOZE_VERSION "\n");

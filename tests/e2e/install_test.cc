@@ -3,6 +3,10 @@
 // README.txt and the demo home.
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <regex>
+#include <set>
+#include <sstream>
 #include <string>
 
 #include "tests/support/area_fixtures.h"
@@ -27,8 +31,29 @@ TEST(Install, PutsTheToolAndItsPageUnderThePrefix) {
           << name;
     }
   } else {  // Windows: README.txt as committed, and the demo home
-    EXPECT_EQ(ReadFileBytes(prefix.path + "/README.txt"),
-              ReadFileBytes(source + "/packaging/windows/README.txt"));
+    const std::string readme =
+        ReadFileBytes(source + "/packaging/windows/README.txt");
+    EXPECT_EQ(ReadFileBytes(prefix.path + "/README.txt"), readme);
+    // What README.txt says the folder holds is what is installed (and so
+    // what the ZIP holds): "    NAME  what it is" in its section.
+    std::set<std::string> listed, installed;
+    const std::regex heading("[A-Z][A-Z :]*"), entry("    ([^ ]+)  .*");
+    bool in_section = false;
+    std::istringstream lines(readme);
+    for (std::string line; std::getline(lines, line);) {
+      if (!line.empty() && line.back() == '\r') line.pop_back();
+      std::smatch m;
+      if (std::regex_match(line, heading))
+        in_section = line == "WHAT IS IN THIS FOLDER";
+      else if (in_section && std::regex_match(line, m, entry))
+        listed.insert(std::regex_replace(m[1].str(), std::regex("\\\\"), "/"));
+    }
+    for (const auto& e :
+         std::filesystem::recursive_directory_iterator(prefix.path))
+      if (e.is_regular_file())
+        installed.insert(
+            std::filesystem::relative(e.path(), prefix.path).generic_string());
+    EXPECT_EQ(listed, installed);
     for (const std::string name :
          {"AREAFILE.KVX", "AREAFILE.KV", "FILEBONE.NA"}) {
       EXPECT_EQ(ReadFileBytes(prefix.path + "/demo/home/" + name),

@@ -291,7 +291,7 @@ TEST(Preview, Options) {
                                       "[--codepage N] [--] [LIST-FILE]\n"),
                                0),
                    0u);
-         EXPECT_NE(r.out.find(Report(" 865, 866 and\n                 1125;")),
+         EXPECT_NE(r.out.find(Report(" 865, 866 or\n                 1125;")),
                    std::string::npos);
          // Windows users ask with /? too.
          EXPECT_EQ(r.out.find(Report("\n  /?             show this help\n")) ==
