@@ -10,10 +10,11 @@
 
 #include "bench/floor_files.h"
 
-/* The build's tables of 80h-FFh (generated/code_page_tables.cc), in the
+/* The build's tables of 80h-FFh (platform/code_page_tables.cc), in the
  * layout its header gives them. */
 struct CodePageTable {
   int number;
+  char converter[8];
   char high[128][4];
 };
 extern const struct CodePageTable kCodePageTables[];
