@@ -1,15 +1,14 @@
-/* The benchmark floors' file work, the same as do_zoze's without its
- * console: the two area files and the list opened as the tool opens them,
- * the index loaded in one read, every entry's record read, the found ones
- * rewritten in place where the file still holds them whole (its size is
- * looked at before each write, as the tool does), and AREAFILE.KV flushed
- * when anything was written.
+/* The floors' file work, the same as do_zoze's: its start-up checks, the
+ * two area files and the list opened as the tool opens them, the index
+ * locked and loaded in one read, every entry's record read, the found ones
+ * rewritten in place where the file still holds them whole, and
+ * AREAFILE.KV flushed when anything was written.
  *
  * A floor is the least a program can do for the tool's job, so it is kept
- * to system calls and plain C: no C++ runtime to load, no console, records
- * read and written at their offsets in one call each. A failure ends the
- * floor with a status that is not 0 and a line on standard error; the
- * bench then stops. */
+ * to system calls and plain C: no C++ runtime to load, records read and
+ * written at their offsets in one call each. A failure ends the floor with
+ * a status that is not 0 and a line on standard error; the bench then
+ * stops. */
 #ifndef DO_ZOZE_BENCH_FLOOR_FILES_H_
 #define DO_ZOZE_BENCH_FLOOR_FILES_H_
 
@@ -27,30 +26,29 @@ enum {
 };
 
 struct FloorFiles {
-  /* Set before FloorOpen: 1 for the contract floors, which do every check
-   * the tool makes around its file work (below), 0 for the least work. */
-  int contract;
-  int index;   /* AREAFILE.KVX, closed once loaded */
-  int records; /* AREAFILE.KV */
-  /* The contract floors': what AREAFILE.KV's name must still lead to. */
+  int index;      /* AREAFILE.KVX, closed once loaded */
+  int index_lock; /* its duplicate, which holds the lock to the end */
+  int records;    /* AREAFILE.KV */
+  /* What AREAFILE.KV's name must still lead to. */
   char records_path[4096];
   dev_t records_dev;
   ino_t records_ino;
-  int list;    /* the area list */
+  int64_t size_limit; /* the file-size limit, read once */
+  int list;           /* the area list */
   uint8_t table[kFloorIndexBytes];
   int entries; /* whole entries loaded */
 };
 
-/* Opens $KAVOLIN/AREAFILE.KVX and AREAFILE.KV for reading and writing, and
- * the list (argv[1], else FILEBONE.NA, each tried as named and then in the
- * home), then loads the index in one read and closes its file.
- *
- * With `contract`, it first makes the tool's start-up checks (SIGPIPE and
- * SIGXFSZ ignored, the set-ID refusal) and shows the banner and the home;
- * each open then also makes the tool's checks (an area file opened
- * without blocking and set back to blocking, the write bits of one to be
- * written, a link met as root), and the memory left is looked at before
- * the index is loaded. */
+/* The tool's start-up, up to the list's first line: standard descriptors
+ * looked at, SIGPIPE and SIGXFSZ ignored, the console started, the set-ID
+ * refusal, the banner and the home shown, the file-size limit read; then
+ * $KAVOLIN/AREAFILE.KVX opened for reading and writing and locked,
+ * AREAFILE.KV opened so and leased, and the list (argv[1], else
+ * FILEBONE.NA, each tried as named and then in the home) opened, each with
+ * the tool's checks of what it opens (as root, a walk that meets no link
+ * and the rule for names in directories others can write); the memory
+ * left looked at, the index loaded in one read and its file closed, and
+ * the list's status line shown. */
 void FloorOpen(struct FloorFiles* f, int argc, char** argv);
 
 /* Entry i's (from 0) tag bytes as the tool compares them: a length byte
@@ -68,10 +66,12 @@ struct FloorDescription {
 
 /* Reads every entry's record in index order; where `found[i]` is not null,
  * writes its description into the record (the length byte and the bytes
- * of the text, nothing behind them) and the record back at its offset.
- * Flushes AREAFILE.KV when any record was written, then closes it. The
- * console (floor_console.h) shows what the tool shows: each tag, each
- * found description, the blank progress line, the summary. */
+ * of the text, nothing behind them) and the record back at its offset,
+ * where the file still holds it whole and the limit lets it end, and puts
+ * back a record the system stores only part of. Then the lease and the
+ * name looked at, AREAFILE.KV flushed when any record was written, and
+ * closed. The console shows what the tool shows: each tag, each found
+ * description, the blank progress line, the summary. */
 void FloorRecordPass(struct FloorFiles* f,
                      const struct FloorDescription* const* found);
 

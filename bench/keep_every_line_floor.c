@@ -10,12 +10,6 @@
 #include "bench/floor_lines.h"
 #include "bench/floor_tags.h"
 
-/* Built twice: without the console (0), and as a contract floor (1), which
- * also shows what the tool shows and makes the tool's checks. */
-#ifndef FLOOR_CONTRACT
-#define FLOOR_CONTRACT 0
-#endif
-
 /* As the description list's node: a 60-byte item and the next node. */
 struct Node {
   uint8_t len;
@@ -46,7 +40,6 @@ int main(int argc, char** argv) {
   static struct FloorTags tags;
   static struct FloorLines lines;
   static const struct FloorDescription* found[kFloorEntries];
-  files.contract = FLOOR_CONTRACT;
   FloorOpen(&files, argc, argv);
   FloorTagsBuild(&tags, &files);
   FloorLinesStart(&lines, files.list);

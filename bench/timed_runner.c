@@ -11,8 +11,11 @@
  * is given; otherwise the run reads that many bytes of "x" lines from a
  * pipe as /dev/stdin), the file that takes the run's standard error
  * (emptied first; /dev/null where the field is empty), the home directory
- * (KAVOLIN, and the working directory), and the program. Each answer is one line on standard output:
- * the status (128 + n for signal n), the milliseconds, the peak in KiB. */
+ * (KAVOLIN, and the working directory), and the program. The disk is
+ * synced before each run, outside its time. Each answer is
+ * one line on standard output: the status (128 + n for signal n), the
+ * milliseconds, the peak in KiB and the page faults. */
+#define _GNU_SOURCE /* syncfs */
 #include <fcntl.h>
 #include <signal.h>
 #include <stdio.h>
@@ -40,6 +43,16 @@ static void Feed(int fd, unsigned long long bytes) {
   }
 }
 
+/* What earlier runs left to write goes to the disk first, so that a run's
+ * flush of AREAFILE.KV waits for its own writes only, whichever program ran
+ * before it. */
+static void SettleDisk(const char* home) {
+  const int fd = open(home, O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  if (fd < 0) return;
+  (void)syncfs(fd);
+  close(fd);
+}
+
 static void Run(unsigned long long feed, const char* console, char* home,
                 char* binary) {
   char kavolin[4200];
@@ -50,9 +63,10 @@ static void Run(unsigned long long feed, const char* console, char* home,
   char* argv[] = {binary, feed ? stdin_name : NULL, NULL};
   int fds[2] = {-1, -1};
   if (feed && pipe(fds) != 0) {
-    printf("-1 0 0\n");
+    printf("-1 0 0 0\n");
     return;
   }
+  SettleDisk(home);
   const double start = Now();
   const pid_t pid = fork();
   if (pid == 0) {
@@ -79,13 +93,14 @@ static void Run(unsigned long long feed, const char* console, char* home,
   struct rusage ru;
   memset(&ru, 0, sizeof ru);
   if (pid < 0 || wait4(pid, &wstatus, 0, &ru) < 0) {
-    printf("-1 0 0\n");
+    printf("-1 0 0 0\n");
     return;
   }
   const double ms = Now() - start;
   const int status =
       WIFEXITED(wstatus) ? WEXITSTATUS(wstatus) : 128 + WTERMSIG(wstatus);
-  printf("%d %.4f %ld\n", status, ms, ru.ru_maxrss);
+  printf("%d %.4f %ld %ld\n", status, ms, ru.ru_maxrss,
+         ru.ru_minflt + ru.ru_majflt);
 }
 
 int main(void) {
@@ -97,7 +112,7 @@ int main(void) {
     char* home = console ? strchr(console + 1, '\t') : NULL;
     char* binary = home ? strchr(home + 1, '\t') : NULL;
     if (!binary) {
-      printf("-1 0 0\n");
+      printf("-1 0 0 0\n");
     } else {
       *console++ = '\0';
       *home++ = '\0';

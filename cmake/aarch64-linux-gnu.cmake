@@ -6,5 +6,4 @@
 set(zoze_triple aarch64-linux-gnu)
 set(zoze_processor aarch64)
 set(zoze_qemu qemu-aarch64)
-set(zoze_qemu_cpu "")
 include(${CMAKE_CURRENT_LIST_DIR}/linux-cross-common.cmake)

@@ -6,8 +6,7 @@
 #   cmake -S . -B build-armhf --toolchain cmake/arm-linux-gnueabihf.cmake
 set(zoze_triple arm-linux-gnueabihf)
 set(zoze_processor armv7l)
-set(zoze_qemu qemu-arm)
-set(zoze_qemu_cpu cortex-a7)
+set(zoze_qemu qemu-arm -cpu cortex-a7)
 include(${CMAKE_CURRENT_LIST_DIR}/linux-cross-common.cmake)
 # GCC notes at every such call that 32-bit ARM passes some small structs
 # differently since GCC 7.1; nothing here links code built before that.

@@ -1,16 +1,14 @@
-# What the two Windows toolchain files share; each sets, before including it:
-#   zoze_mingw        the compilers' target triple
-#   zoze_wine_loader  the name of the Wine loader that runs its programs
-#   zoze_wine_arch    the Wine prefix's architecture (WINEARCH)
+# What the two Windows toolchain files share; each sets, before including it,
+# zoze_mingw (the compilers' target triple), zoze_wine_loader (the name of
+# the Wine loader that runs its programs) and zoze_wine_arch (the Wine
+# prefix's architecture, WINEARCH). CMake finds the binutils by the
+# compilers' prefix.
 set(CMAKE_SYSTEM_NAME Windows)
-
+# The posix-thread compilers, because GoogleTest needs std::mutex, which the
+# win32-thread ones lack.
 find_program(CMAKE_C_COMPILER NAMES ${zoze_mingw}-gcc-posix REQUIRED)
 find_program(CMAKE_CXX_COMPILER NAMES ${zoze_mingw}-g++-posix REQUIRED)
 find_program(CMAKE_RC_COMPILER NAMES ${zoze_mingw}-windres REQUIRED)
-find_program(CMAKE_AR NAMES ${zoze_mingw}-gcc-ar-posix ${zoze_mingw}-ar)
-find_program(CMAKE_RANLIB NAMES ${zoze_mingw}-gcc-ranlib-posix ${zoze_mingw}-ranlib)
-find_program(CMAKE_OBJDUMP NAMES ${zoze_mingw}-objdump)
-find_program(CMAKE_STRIP NAMES ${zoze_mingw}-strip)
 
 # Headers and libraries from the mingw sysroot only, programs from the host.
 set(CMAKE_FIND_ROOT_PATH /usr/${zoze_mingw})

@@ -4,9 +4,6 @@
 # programs:
 #
 #   cmake -S . -B build-windows32 --toolchain cmake/mingw-w64-i686.cmake
-#
-# The posix-thread compilers, because GoogleTest needs std::mutex, which the
-# win32-thread ones lack.
 set(CMAKE_SYSTEM_PROCESSOR x86)
 set(zoze_mingw i686-w64-mingw32)
 set(zoze_wine_loader wine)

@@ -2,9 +2,6 @@
 # compilers and runs their tests under Wine's 64-bit loader:
 #
 #   cmake -S . -B build-windows --toolchain cmake/mingw-w64.cmake
-#
-# The posix-thread compilers, because GoogleTest needs std::mutex, which the
-# win32-thread ones lack.
 set(CMAKE_SYSTEM_PROCESSOR x86_64)
 set(zoze_mingw x86_64-w64-mingw32)
 set(zoze_wine_loader wine64)

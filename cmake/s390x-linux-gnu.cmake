@@ -6,5 +6,4 @@
 set(zoze_triple s390x-linux-gnu)
 set(zoze_processor s390x)
 set(zoze_qemu qemu-s390x)
-set(zoze_qemu_cpu "")
 include(${CMAKE_CURRENT_LIST_DIR}/linux-cross-common.cmake)

@@ -1,17 +1,14 @@
 # Gives each Windows program its resources (cmake/windows_program.rc.in):
 # an application manifest and a version resource, both from the project's
-# name and version.
+# name and version, whose four numbers ("1.1" is 1,1,0,0) both need.
 enable_language(RC)
-
-# "1.1" as the four numbers of a version resource and of a manifest.
-set(zoze_version_parts "${PROJECT_VERSION_MAJOR}" "${PROJECT_VERSION_MINOR}"
-    "${PROJECT_VERSION_PATCH}" "${PROJECT_VERSION_TWEAK}")
 set(zoze_version_numbers)
-foreach(part IN LISTS zoze_version_parts)
-  if(part STREQUAL "")
-    set(part 0)
+foreach(part MAJOR MINOR PATCH TWEAK)
+  if("${PROJECT_VERSION_${part}}" STREQUAL "")
+    list(APPEND zoze_version_numbers 0)
+  else()
+    list(APPEND zoze_version_numbers ${PROJECT_VERSION_${part}})
   endif()
-  list(APPEND zoze_version_numbers ${part})
 endforeach()
 list(JOIN zoze_version_numbers "," zoze_version_words)
 list(JOIN zoze_version_numbers "." zoze_version_dotted)
@@ -21,19 +18,15 @@ else()
   set(zoze_manifest_arch x86)
 endif()
 
-function(zoze_windows_resources target description)
-  set(zoze_program ${target})
-  set(zoze_description ${description})
-  set(zoze_manifest ${CMAKE_CURRENT_BINARY_DIR}/${target}.manifest)
-  set(rc ${CMAKE_CURRENT_BINARY_DIR}/${target}.rc)
-  configure_file(${PROJECT_SOURCE_DIR}/cmake/windows_program.manifest.in
-                 ${zoze_manifest} @ONLY)
-  configure_file(${PROJECT_SOURCE_DIR}/cmake/windows_program.rc.in ${rc} @ONLY)
-  target_sources(${target} PRIVATE ${rc})
+function(zoze_windows_resources zoze_program zoze_description)
+  set(zoze_manifest ${CMAKE_CURRENT_BINARY_DIR}/${zoze_program}.manifest)
+  set(rc ${CMAKE_CURRENT_BINARY_DIR}/${zoze_program}.rc)
+  configure_file(cmake/windows_program.manifest.in ${zoze_manifest} @ONLY)
+  configure_file(cmake/windows_program.rc.in ${rc} @ONLY)
+  target_sources(${zoze_program} PRIVATE ${rc})
   # windres reads the manifest; a change to it alone must rebuild the .rc.
   set_source_files_properties(${rc} PROPERTIES OBJECT_DEPENDS ${zoze_manifest})
 endfunction()
-
 zoze_windows_resources(do_zoze
   "Updates a file-echo manager's area descriptions from an area list")
 zoze_windows_resources(do_zoze_preview

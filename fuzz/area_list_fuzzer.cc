@@ -3,8 +3,10 @@
 // the items the list must hold, and what looking up a tag must find.
 //
 // The lookup answers from the list's index of first words; the literal
-// reading walks the list item by item. A second round feeds the list
-// directly with many items made from the input's lines (the same ones again,
+// reading walks the list item by item. do_zoze's reader is told the tags of
+// an index made from the input (as its entries hold them), so its index
+// holds their keys alone. A second round feeds the list directly, every key
+// held, with many items made from the input's lines (the same ones again,
 // in the other letter case, numbered into new keys, pushed behind spaces
 // across the 60-byte cut) so that the index grows, holds duplicate keys and
 // keys that differ only in case, and is asked between appends.
@@ -15,6 +17,7 @@
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <map>
 #include <string>
 #include <vector>
@@ -24,6 +27,7 @@
 #include "platform/text_file.h"
 #include "text/description_list.h"
 #include "text/words.h"
+#include "tool/area_files.h"
 #include "tool/area_list_reader.h"
 #include "tool/description_lookup.h"
 #include "tool/run_state.h"
@@ -124,7 +128,7 @@ void CheckLookup(const std::map<std::string, uint16_t>& first,
     const Str255 s(items[want - 1]);
     expected = ExtractWords(2, static_cast<uint8_t>(WordCount(s) - 1), s);
   }
-  const DescriptionLookup lookup = FindDescription(t);
+  const DescriptionLookup lookup = FindDescription(t.view());
   if (lookup.found != (want != 0)) Fail("FindDescription found or not");
   if (lookup.position != want) Fail("FindDescription's position");
   if (lookup.description != expected) Fail("FindDescription's description");
@@ -238,6 +242,26 @@ void CheckManyItems(const std::string& file) {
   ListFree();
 }
 
+// An index of areas whose tags are `tags` as its entries hold them: the
+// first 20 bytes, behind a length byte that is the tag's own length, which
+// reads as 20 when it is longer. Returns the tags as the index gives them.
+std::vector<std::string> LoadIndexOf(const std::vector<std::string>& tags) {
+  static uint8_t table[kIndexTableSize];
+  std::memset(table, 0, sizeof table);
+  std::vector<std::string> held;
+  for (const std::string& tag : tags) {
+    if (held.size() == kIndexEntrySlots) break;
+    uint8_t* entry = table + held.size() * kIndexEntrySize;
+    const size_t len = tag.size() < 20 ? tag.size() : 20;
+    entry[0] = static_cast<uint8_t>(tag.size() < 255 ? tag.size() : 255);
+    std::memcpy(entry + 1, tag.data(), len);
+    held.push_back(tag.substr(0, len));
+  }
+  IndexTable = table;
+  EntryCount = static_cast<uint16_t>(held.size());
+  return held;
+}
+
 int DevNull() {
   static int fd = open("/dev/null", O_WRONLY | O_CLOEXEC);
   return fd;
@@ -291,11 +315,11 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     std::abort();
   if (TextOpen(ListFile, name, "area list") != 0) std::abort();
 
-  ReadAreaList();
   const std::vector<std::string> items = ExpectedItems(file);
+  const std::vector<std::string> tags = LoadIndexOf(TagsFor(file, items));
+  ReadAreaList();
   CheckItems(items);
   const auto first = FirstPositions();
-  const std::vector<std::string> tags = TagsFor(file, items);
   for (size_t k = 0; k < tags.size(); ++k)
     CheckLookup(first, items, tags[k], /*walk=*/k < 24);
   ListFree();

@@ -1,7 +1,8 @@
 // The glyphs of bytes 80h-FFh in each DOS code page known, as UTF-8. The
-// definitions are made at build time from the build machine's iconv
-// (cmake/code_page_tables.cmake), so every build has the same tables and
-// none is typed by hand.
+// definitions (code_page_tables.cc) are written by make_code_page_tables
+// with the system's iconv, from code_pages.txt, the one place that names
+// the code pages: nobody types a glyph by hand, and every build has the
+// same tables.
 #ifndef DO_ZOZE_PLATFORM_CODE_PAGE_TABLES_H_
 #define DO_ZOZE_PLATFORM_CODE_PAGE_TABLES_H_
 
@@ -11,6 +12,7 @@
 // that the tables are constant data the loader need not relocate.
 struct CodePageTable {
   int number;           // 437, 866, ...
+  char converter[8];    // iconv's name for it, which the tables came from
   char high[128][4];    // [b - 80h]
 };
 

@@ -1,8 +1,11 @@
 #include "text/description_list.h"
 
 #include <cassert>
+#include <cstring>
 #include <new>
 
+#include "platform/ascii.h"
+#include "platform/eight_bytes.h"
 #include "platform/memory.h"
 #include "platform/run.h"
 #include "text/first_word_index.h"
@@ -34,6 +37,12 @@ void ListInit() {
   FirstWordIndexInit();
   g_cursor = ListHead;
   g_cursor_pos = 1;
+}
+
+void ListLookUpOnly(uint16_t count, ShortString<20> (*tag)(uint16_t i)) {
+  FirstWordIndexOnly(count);
+  for (uint32_t i = 1; i <= count; ++i)
+    FirstWordIndexWant(tag(static_cast<uint16_t>(i)));
 }
 
 uint16_t ListAdd(const ShortString<60>& item) {
@@ -75,14 +84,34 @@ Str255 ListGet(uint16_t i) {
   return Str255(node->Item);
 }
 
-uint16_t ListFind(const Str255& word) {
+namespace {
+
+// The `len` bytes at `word`, readable to eight past their end.
+uint16_t FindFirst(const uint8_t* word, int len) {
   if (ListCount == 0) return 0;
   uint16_t pos = 0;
-  DescriptionNode* node = FirstWordIndexFind(word, pos);
+  DescriptionNode* node = FirstWordIndexFind(word, len, pos);
   if (!node) return 0;
   g_cursor = node;
   g_cursor_pos = pos;
   return pos;
+}
+
+}  // namespace
+
+// The word's buffer holds 255 bytes, whole words past any key's end.
+uint16_t ListFind(const Str255& word) { return FindFirst(word.data, word.len); }
+
+uint16_t ListFindTag(std::string_view tag) {
+  constexpr size_t kLongest = decltype(DescriptionNode::Item)::capacity();
+  if (tag.size() > kLongest) return 0;  // no item's first word is longer
+  // Zeros behind the tag to a whole word past it, as FindFirst reads.
+  uint8_t upper[(kLongest + 7) / 8 * 8 + 8];
+  std::memcpy(upper, tag.data(), tag.size());
+  std::memset(upper + tag.size(), 0, 8);
+  for (size_t i = 0; i < tag.size(); i += 8)
+    StoreWord(upper + i, AsciiUpperWord(LoadWord(upper + i)));
+  return FindFirst(upper, static_cast<int>(tag.size()));
 }
 
 void ListFree() {

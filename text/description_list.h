@@ -13,6 +13,7 @@
 #define DO_ZOZE_TEXT_DESCRIPTION_LIST_H_
 
 #include <cstdint>
+#include <string_view>
 
 #include "text/first_word_index.h"
 #include "text/short_string.h"
@@ -32,11 +33,19 @@ constexpr uint16_t kListMaxItems = 65535;
 
 // Creates the empty list (error 203 when memory is out).
 void ListInit();
+// Says which words lookups will ask for, where that is known before the
+// items come (do_zoze loads its index of areas before it reads the list):
+// the `count` tags that `tag` gives for 1 to count, any letter case. From
+// then on only the items whose first word is one of them are indexed, so
+// the index takes room for those alone. ListFind answers as before for
+// these tags upper-cased, and 0 for any other word; ListAdd returns 0 for
+// an item that none of them finds. Called once, right after ListInit.
+void ListLookUpOnly(uint16_t count, ShortString<20> (*tag)(uint16_t i));
 // Appends `item` (error 203 when memory is out); a longer string given
 // here keeps its first 60 bytes. Returns the position that ListFind gives
 // for the item's first word from now on: ListCount when the item is the
 // first with it, else that of the earlier item that keeps being found in
-// its place.
+// its place (0 for a word that ListLookUpOnly left out).
 uint16_t ListAdd(const ShortString<60>& item);
 // The same for a caller that knows where the item's first word lies, as
 // the list reader does: `first_word` must be FirstWordOf(item), which a
@@ -51,6 +60,9 @@ Str255 ListGet(uint16_t i);
 // ExtractWords(1, 1, StrUpper(ListGet(i))) == word; 0 when there is none.
 // ListGet for that position right after takes no step.
 uint16_t ListFind(const Str255& word);
+// ListFind(StrUpper(tag)), without the copies: the position of the first
+// item whose first word is `tag`, letter case aside; 0 when there is none.
+uint16_t ListFindTag(std::string_view tag);
 // Releases every node; ListCount becomes 0 and only ListInit makes the list
 // usable again.
 void ListFree();

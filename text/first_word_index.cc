@@ -1,5 +1,6 @@
 #include "text/first_word_index.h"
 
+#include <cassert>
 #include <cstddef>
 #include <cstring>
 
@@ -132,6 +133,104 @@ void Grow() {
   }
 }
 
+// Holding only the words wanted: each key at most a tag's 20 bytes, in
+// three words upper-cased with zeros behind it, so that a key is compared
+// in three steps and hashed without a pass over its bytes. The table holds
+// an entry's number (from 1; 0 marks a free slot) and the top 16 bits of
+// its hash, and is kept at most a quarter full, so that the probe for an
+// item that no tag wants, which most items are, mostly ends at its first
+// slot. An entry's node is null until an item brings its key.
+constexpr int kWantedMost = ShortString<20>::capacity();
+struct WantedKey {
+  uint64_t word[3];
+  uint8_t len;
+};
+struct Wanted {
+  WantedKey key;
+  uint16_t position;
+  DescriptionNode* node;
+};
+Wanted* g_wanted = nullptr;  // null while every key is held
+uint32_t* g_wanted_slots = nullptr;
+uint32_t g_wanted_mask = 0;
+uint32_t g_wanted_count = 0;
+uint32_t g_wanted_room = 0;  // the `most` that FirstWordIndexOnly was given
+
+// Which bytes of its three words a key of each length keeps.
+struct WantedMasks {
+  uint64_t of[kWantedMost + 1][3];
+  constexpr WantedMasks() : of() {
+    for (int len = 0; len <= kWantedMost; ++len)
+      for (int j = 0; j < 3; ++j) {
+        const int n = len - 8 * j;
+        of[len][j] = n <= 0 ? 0 : n >= 8 ? ~uint64_t{0} : LowBytes(n);
+      }
+  }
+};
+constexpr WantedMasks kWantedMasks;
+
+// The key of the `len` bytes at `data` (len at most kWantedMost), all 24
+// of its bytes readable, upper-cased unless it is a word to find, which
+// comes upper-cased: three loads, whatever the length.
+WantedKey WantedKeyOf(const uint8_t* data, int len, bool upper) {
+  const uint64_t* mask = kWantedMasks.of[len];
+  uint64_t w[3] = {LoadWord(data) & mask[0], LoadWord(data + 8) & mask[1],
+                   LoadWord(data + 16) & mask[2]};
+  if (upper)
+    for (uint64_t& word : w) word = AsciiUpperWord(word);
+  return WantedKey{{w[0], w[1], w[2]}, static_cast<uint8_t>(len)};
+}
+
+// The same where fewer than 24 bytes from `data` may be read (a tag's 20,
+// an item's last few): copied first.
+WantedKey WantedKeyOfFew(const uint8_t* data, int len, bool upper) {
+  uint8_t copy[24] = {};
+  std::memcpy(copy, data, static_cast<size_t>(len));
+  return WantedKeyOf(copy, len, upper);
+}
+
+uint32_t WantedHash(const WantedKey& k) {
+  constexpr uint64_t kMultiplier = 0x9E3779B97F4A7C15ull;
+  uint64_t h = (k.word[0] ^ k.len * kMultiplier) * kMultiplier;
+  h = (h ^ h >> 32 ^ k.word[1]) * kMultiplier;
+  h = (h ^ h >> 32 ^ k.word[2]) * kMultiplier;
+  return static_cast<uint32_t>(h >> 32);
+}
+
+// The number of the wanted entry with key `k`, or 0; `slot` is then the
+// free slot where it would go.
+uint32_t FindWanted(const WantedKey& k, uint32_t hash, uint32_t& slot) {
+  for (slot = hash & g_wanted_mask; g_wanted_slots[slot] != 0;
+       slot = (slot + 1) & g_wanted_mask) {
+    const uint32_t held = g_wanted_slots[slot];
+    if (held >> 16 != Check(hash)) continue;
+    const WantedKey& e = g_wanted[(held & 0xFFFF) - 1].key;
+    if (e.len == k.len && e.word[0] == k.word[0] && e.word[1] == k.word[1] &&
+        e.word[2] == k.word[2])
+      return held & 0xFFFF;
+  }
+  return 0;
+}
+
+uint16_t AddWanted(DescriptionNode* node, uint16_t position, ItemKey key) {
+  if (key.length > kWantedMost) return 0;
+  const uint8_t* data = node->Item.data + key.start;
+  const WantedKey k = key.start + 24 <= kItemBytes
+                          ? WantedKeyOf(data, key.length, true)
+                          : WantedKeyOfFew(data, key.length, true);
+  uint32_t slot = 0;
+  const uint32_t found = FindWanted(k, WantedHash(k), slot);
+  if (found == 0) return 0;
+  Wanted& e = g_wanted[found - 1];
+  // The first item with the key is the one found; a later one changes
+  // nothing.
+  if (!e.node) {
+    e.node = node;
+    e.position = position;
+  }
+  return e.position;
+}
+
 }  // namespace
 
 ItemKey FirstWordOf(const ShortString<60>& item) {
@@ -148,8 +247,31 @@ void FirstWordIndexInit() {
   g_held = 0;
 }
 
+void FirstWordIndexOnly(uint16_t most) {
+  uint32_t slots = 16;
+  while (slots < 4u * most) slots *= 2;
+  g_wanted_slots =
+      static_cast<uint32_t*>(AllocateZeroed(slots * sizeof(uint32_t), kWhat));
+  g_wanted_mask = slots - 1;
+  g_wanted =
+      static_cast<Wanted*>(Allocate((most ? most : 1) * sizeof(Wanted), kWhat));
+  g_wanted_count = 0;
+  g_wanted_room = most;
+}
+
+void FirstWordIndexWant(const ShortString<20>& tag) {
+  const WantedKey k = WantedKeyOfFew(tag.data, tag.len, true);
+  const uint32_t hash = WantedHash(k);
+  uint32_t slot = 0;
+  if (FindWanted(k, hash, slot) != 0) return;  // wanted already
+  assert(g_wanted_count < g_wanted_room);
+  g_wanted[g_wanted_count++] = Wanted{k, 0, nullptr};
+  g_wanted_slots[slot] = Check(hash) << 16 | g_wanted_count;
+}
+
 uint16_t FirstWordIndexAdd(DescriptionNode* node, uint16_t position,
                            ItemKey key) {
+  if (g_wanted) return AddWanted(node, position, key);
   uint8_t upper[kKeyBuffer];
   const int len = UpperKey(node->Item, key, upper);
   const uint32_t hash = Hash(upper, len);
@@ -171,11 +293,21 @@ uint16_t FirstWordIndexAdd(DescriptionNode* node, uint16_t position,
   return position;
 }
 
-DescriptionNode* FirstWordIndexFind(const Str255& word, uint16_t& position) {
-  if (!g_slots || word.len > kItemBytes) return nullptr;
-  // The word's buffer holds 255 bytes, whole words past any key's end.
+DescriptionNode* FirstWordIndexFind(const uint8_t* word, int len,
+                                    uint16_t& position) {
+  if (g_wanted) {
+    if (len > kWantedMost) return nullptr;
+    const WantedKey k = len + 8 >= 24 ? WantedKeyOf(word, len, false)
+                                      : WantedKeyOfFew(word, len, false);
+    uint32_t slot = 0;
+    const uint32_t found = FindWanted(k, WantedHash(k), slot);
+    if (found == 0 || !g_wanted[found - 1].node) return nullptr;
+    position = g_wanted[found - 1].position;
+    return g_wanted[found - 1].node;
+  }
+  if (!g_slots || len > kItemBytes) return nullptr;
   uint32_t slot = 0;
-  const uint32_t k = Find(word.data, word.len, Hash(word.data, word.len), slot);
+  const uint32_t k = Find(word, len, Hash(word, len), slot);
   if (k == 0) return nullptr;
   position = EntryAt(k).position;
   return EntryAt(k).node;
@@ -190,4 +322,13 @@ void FirstWordIndexFree() {
     block = nullptr;
   }
   g_held = 0;
+  if (g_wanted) {
+    Release(g_wanted_slots, kWhat);
+    Release(g_wanted, kWhat);
+  }
+  g_wanted = nullptr;
+  g_wanted_slots = nullptr;
+  g_wanted_mask = 0;
+  g_wanted_count = 0;
+  g_wanted_room = 0;
 }

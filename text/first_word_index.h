@@ -12,7 +12,8 @@
 // can never be the first, so it is passed over. The description list adds
 // each item as it stores it and nothing else writes here. Its memory comes
 // from Allocate; running out is error 203, as for a node. It holds every
-// key that the list's 65,535 items can bring.
+// key that the list's 65,535 items can bring, unless it is told the words
+// it will be asked for (FirstWordIndexOnly): then it holds those alone.
 #ifndef DO_ZOZE_TEXT_FIRST_WORD_INDEX_H_
 #define DO_ZOZE_TEXT_FIRST_WORD_INDEX_H_
 
@@ -34,16 +35,28 @@ ItemKey FirstWordOf(const ShortString<60>& item);
 
 // An empty index.
 void FirstWordIndexInit();
+// A lookup that knows every word it will ask for before the items come
+// (do_zoze, which loads its index of areas before it reads the list) says
+// so here, right after FirstWordIndexInit, with room for `most` tags: from
+// then on only the keys of the tags given to FirstWordIndexWant are held,
+// each tag upper-cased, in a table of their own. An item whose key is none
+// of them takes no room and costs a probe; FirstWordIndexAdd returns 0 for
+// it, and FirstWordIndexFind finds nothing for any word but those keys.
+void FirstWordIndexOnly(uint16_t most);
+void FirstWordIndexWant(const ShortString<20>& tag);
 // Adds the item of `node`, at list position `position`, whose key lies at
 // `key` (FirstWordOf(node->Item), which a caller that built the item may
 // know without a search), unless an earlier item has that key; either way,
 // returns the position of the first item with it (`position` when it is
-// new). The node must stay where it is until FirstWordIndexFree.
+// new; 0 when the index holds only the words wanted and this key is none
+// of them). The node must stay where it is until FirstWordIndexFree.
 uint16_t FirstWordIndexAdd(DescriptionNode* node, uint16_t position,
                            ItemKey key);
-// The first item whose key equals `word` byte for byte (so `word` must be
-// upper-cased to match anything), with its position; null when none.
-DescriptionNode* FirstWordIndexFind(const Str255& word, uint16_t& position);
+// The first item whose key equals the `len` bytes at `word` byte for byte
+// (so the word must be upper-cased to match anything), with its position;
+// null when none. The word must be readable to eight bytes past its end.
+DescriptionNode* FirstWordIndexFind(const uint8_t* word, int len,
+                                    uint16_t& position);
 // Releases its memory; only FirstWordIndexInit makes the index usable again.
 void FirstWordIndexFree();
 

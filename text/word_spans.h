@@ -26,29 +26,47 @@ struct WordStarts {
   int start[kMostWordSpans]{};  // each one's first byte, from 0
 };
 
+// The high bit of each of the eight bytes of `w` that is a space, and no
+// other bit: the XOR turns spaces into zero bytes, and the sum sets a
+// byte's high bit unless the byte is zero, without a carry from one byte
+// into the next.
+constexpr uint64_t SpaceBits(uint64_t w) {
+  constexpr uint64_t kLow7 = ~kHighBits;
+  const uint64_t x = w ^ (uint64_t{' '} * kEachByte);
+  return ~(((x & kLow7) + kLow7) | x | kLow7);
+}
+
 // The first bytes of the first `most` words (1 to kMostWordSpans) of the
 // `len` bytes at `data`; the scan stops at the `most`-th. The bytes from
 // `len` up to `readable` are read, as the buffer holds them, but never
 // counted.
+//
+// Each step looks at eight bytes with the high bit of each byte standing
+// for it: a space's is set (SpaceBits), a word begins at a byte whose own
+// bit is clear and whose left neighbour's is set, the neighbour of the
+// first byte being the step before's last or, for the text's first, the
+// start of the text.
 inline WordStarts ScanWordStarts(const uint8_t* data, int len, int readable,
                                  int most) {
-  constexpr uint8_t kSpace = ' ';
   WordStarts w;
-  unsigned space_before = 1;
-  for (int at = 0; at < len && w.count < most; at += 8) {
-    unsigned spaces = 0;
+  uint64_t space_before = 0x80;  // the text's start begins a word
+  for (int at = 0; at < len; at += 8) {
+    uint64_t word;
     if (at + 8 <= readable) {
-      spaces = BytesEqual(LoadWord(data + at), kSpace);
+      word = LoadWord(data + at);
     } else {
-      for (int k = 0; at + k < readable; ++k)
-        if (data[at + k] == kSpace) spaces |= 1u << k;
+      uint8_t tail[8] = {};
+      for (int k = 0; at + k < readable; ++k) tail[k] = data[at + k];
+      word = LoadWord(tail);
     }
-    const int in_text = len - at < 8 ? len - at : 8;
-    unsigned starts =
-        ~spaces & ((spaces << 1) | space_before) & ((1u << in_text) - 1);
-    space_before = (spaces >> 7) & 1;
-    for (; starts != 0 && w.count < most; starts &= starts - 1)
-      w.start[w.count++] = at + __builtin_ctz(starts);
+    const uint64_t spaces = SpaceBits(word);
+    uint64_t starts = ~spaces & (spaces << 8 | space_before) & kHighBits;
+    if (len - at < 8) starts &= LowBytes(len - at);
+    space_before = spaces >> 56;
+    for (; starts != 0; starts &= starts - 1) {
+      w.start[w.count++] = at + __builtin_ctzll(starts) / 8;
+      if (w.count == most) return w;
+    }
   }
   return w;
 }

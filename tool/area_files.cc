@@ -1,5 +1,6 @@
 #include "tool/area_files.h"
 
+#include <cstddef>
 #include <cstring>
 
 #include "platform/block_file.h"
@@ -11,8 +12,11 @@ AreaRecord RecordBuffer;
 
 namespace {
 
-// The bytes of the record read last, as the file held them.
-uint8_t g_record_as_read[kAreaRecordSize];
+// The description field of the record read last, as the file held it: the
+// rest of the record stays as read in RecordBuffer.
+uint8_t g_description_as_read[sizeof(AreaRecord::Description)];
+
+uint8_t* BytesOf(AreaRecord& r) { return reinterpret_cast<uint8_t*>(&r); }
 
 }  // namespace
 
@@ -54,15 +58,22 @@ void ReadAreaRecordBytes(const AreaIndexEntry& entry,
 }
 
 void ReadAreaRecord(const AreaIndexEntry& entry) {
-  ReadAreaRecordBytes(entry, g_record_as_read);
-  DecodeAreaRecord(RecordBuffer, g_record_as_read);
+  uint8_t* bytes = BytesOf(RecordBuffer);
+  BlockReadAt(AreaRecordFile, entry.Offset, bytes, kAreaRecordSize);
+  std::memcpy(g_description_as_read, bytes + 24, sizeof g_description_as_read);
+  ShortString<50>& d = RecordBuffer.Description;
+  if (d.len > d.capacity()) d.len = static_cast<uint8_t>(d.capacity());
 }
 
+// Only a found entry's record is written, so only then is the record as
+// read made whole again, for the put-back.
 void WriteAreaRecord(const AreaIndexEntry& entry) {
-  uint8_t bytes[kAreaRecordSize];
-  EncodeAreaRecord(RecordBuffer, bytes);
-  BlockWriteRecordAt(AreaRecordFile, entry.Offset, bytes, g_record_as_read,
-                     sizeof bytes);
+  uint8_t as_read[kAreaRecordSize];
+  std::memcpy(as_read, BytesOf(RecordBuffer), sizeof as_read);
+  std::memcpy(as_read + 24, g_description_as_read,
+              sizeof g_description_as_read);
+  BlockWriteRecordAt(AreaRecordFile, entry.Offset, BytesOf(RecordBuffer),
+                     as_read, sizeof as_read);
 }
 
 void EndAreaRecordWrites(bool written) {

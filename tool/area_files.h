@@ -3,8 +3,11 @@
 // AREAFILE.KVX, the area index, is a flat array of 26-byte entries with no
 // header; AREAFILE.KV holds a 724-byte record for each area at the byte
 // position its entry names. The tool never creates, extends, truncates or
-// reorders either file, and never writes the index. Records are decoded from
-// and encoded to bytes field by field, so the layout is exactly the file's.
+// reorders either file, and never writes the index. AreaRecord's fields are
+// the record's bytes in the file's order, with nothing between them, so
+// do_zoze reads a record straight into RecordBuffer and writes it back from
+// there, its description patched in place; the preview decodes and encodes
+// records field by field.
 #ifndef DO_ZOZE_TOOL_AREA_FILES_H_
 #define DO_ZOZE_TOOL_AREA_FILES_H_
 
@@ -29,6 +32,10 @@ struct AreaRecord {
   ShortString<50> Description;  // bytes 24-74
   uint8_t Rest[649];            // bytes 75-723, opaque
 };
+static_assert(sizeof(AreaRecord) == kAreaRecordSize &&
+                  offsetof(AreaRecord, Description) == 24 &&
+                  offsetof(AreaRecord, Rest) == 75,
+              "AreaRecord is the record's bytes");
 
 void DecodeAreaRecord(AreaRecord& r, const uint8_t* bytes);
 void EncodeAreaRecord(const AreaRecord& r, uint8_t* bytes);
@@ -48,8 +55,9 @@ void LoadAreaIndex();
 AreaIndexEntry IndexEntry(uint16_t i);
 
 // Reads the entry's 724-byte record from its Offset into RecordBuffer
-// (error 100 when the file ends first), and keeps its bytes as read, which a
-// part-written record is put back to.
+// (error 100 when the file ends first), a description length above 50 read
+// as 50, and keeps the description's bytes as read, which a part-written
+// record is put back to.
 void ReadAreaRecord(const AreaIndexEntry& entry);
 // The same read, leaving the record's bytes as they stand in the file.
 void ReadAreaRecordBytes(const AreaIndexEntry& entry,

@@ -10,6 +10,7 @@
 #include "text/description_list.h"
 #include "text/word_spans.h"
 #include "text/words.h"
+#include "tool/area_files.h"
 #include "tool/run_state.h"
 
 Str255 LineBuffer;
@@ -130,6 +131,8 @@ void ReadListLines(const ListLineHooks& hooks) {
 
 void ReadAreaList() {
   ListInit();
+  // The index is loaded already: only its tags will be looked up.
+  ListLookUpOnly(EntryCount, [](uint16_t i) { return IndexEntry(i).Tag; });
   WriteStatusLine();
   ListLineHooks hooks;
   hooks.invalid_line = ShowInvalidLine;

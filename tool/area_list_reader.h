@@ -35,8 +35,10 @@ struct ListLineHooks {
 // each invalid line and each area line. Writes nothing itself.
 void ReadListLines(const ListLineHooks& hooks);
 
-// do_zoze's reading: creates the description list, writes the status line,
-// and reads the list file with each invalid line shown on the console.
+// do_zoze's reading: creates the description list, which will be asked
+// for the loaded index's tags alone (ListLookUpOnly), writes the status
+// line, and reads the list file with each invalid line shown on the
+// console.
 void ReadAreaList();
 
 #endif  // DO_ZOZE_TOOL_AREA_LIST_READER_H_

@@ -2,15 +2,14 @@
 
 #include "text/description_list.h"
 #include "text/word_spans.h"
-#include "text/words.h"
 
 // The list finds the item through its index of first words rather than by
 // a walk over its positions; the description is the item's own bytes from
 // its second word on, found with one short scan.
-DescriptionLookup FindDescription(const Str255& tag) {
+DescriptionLookup FindDescription(std::string_view tag) {
   DescriptionLookup lookup;
   if (ListCount == 0) return lookup;
-  lookup.position = ListFind(StrUpper(tag));
+  lookup.position = ListFindTag(tag);
   if (lookup.position == 0) return lookup;
   lookup.found = true;
   const Str255 item = ListGet(lookup.position);

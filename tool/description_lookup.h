@@ -12,12 +12,14 @@
 struct DescriptionLookup {
   bool found = false;
   uint16_t position = 0;  // the item's position in the list; 0 when not found
-  Str255 description;     // the item's description; empty when not found
+  // The item's description, which the item's 60 bytes hold; empty when not
+  // found.
+  ShortString<60> description;
 };
 
 // The first item in list order whose first word, upper-cased, equals the
 // tag upper-cased (a to z only; every other byte must be the same).
-DescriptionLookup FindDescription(const Str255& tag);
+DescriptionLookup FindDescription(std::string_view tag);
 
 // An item's two parts, read in place: its first word, without the spaces
 // behind it (even where the index's key keeps them: an item cut to its 60

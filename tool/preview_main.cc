@@ -31,8 +31,9 @@ constexpr const char* kHelpTail =
     "  --             end of the options\n"
     "\n"
     "Exit status: 0 when it ran, 1 when DO_ZOZE_CODEPAGE names no code page\n"
-    "above, a file cannot be opened or found, memory is short or KAVOLIN is\n"
-    "too long, 2 for a usage error, else do_zoze's error numbers.\n";
+    "above, a file cannot be opened or found, do_zoze is updating the area\n"
+    "files, memory is short or KAVOLIN is too long, 2 for a usage error, else\n"
+    "do_zoze's error numbers.\n";
 
 // The code pages are named from their table, so that one added there is
 // in the help too.

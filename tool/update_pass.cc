@@ -53,7 +53,7 @@ void RunUpdatePass(const UpdatePassHooks& hooks) {
   if (hooks.step) hooks.step(hooks.context, nullptr, &entry);
   for (uint32_t i = 1; i <= EntryCount; ++i) {
     hooks.read_record(hooks.context, entry);
-    const DescriptionLookup lookup = FindDescription(entry.Tag);
+    const DescriptionLookup lookup = FindDescription(entry.Tag.view());
     if (lookup.found) {
       if (hooks.found) hooks.found(hooks.context, lookup);
       RecordBuffer.Description = lookup.description;

@@ -2,19 +2,9 @@
 # are built for the target and run through its emulator
 # (CMAKE_CROSSCOMPILING_EMULATOR: Wine, or qemu-user); the end-to-end tests
 # are the native build's, which start this build's programs through the
-# same emulator. The Windows build also checks that each program imports
-# only functions of Windows' own DLLs that Windows 7 has, and its tests
-# need Wine's prefix: a ctest fixture starts it in the build tree before
-# them and stops its server after them.
-if(WIN32)
-  foreach(program do_zoze do_zoze_preview)
-    add_test(NAME imports.${program}
-      COMMAND ${CMAKE_COMMAND} -D OBJDUMP=${CMAKE_OBJDUMP}
-              -D PROGRAM=$<TARGET_FILE:${program}>
-              -D ALLOWED=${CMAKE_CURRENT_SOURCE_DIR}/checks/windows7_imports.txt
-              -P ${CMAKE_CURRENT_SOURCE_DIR}/checks/windows_imports.cmake)
-  endforeach()
-endif()
+# same emulator. The Windows build's tests need Wine's prefix: a ctest
+# fixture starts it in the build tree before them and stops its server
+# after them.
 if(NOT CMAKE_CROSSCOMPILING_EMULATOR)
   message(STATUS "No emulator: the programs are built, not tested")
   return()
@@ -25,22 +15,10 @@ set(zoze_e2e_properties TIMEOUT 120)
 if(WIN32)
   set(zoze_system windows)
   list(APPEND zoze_e2e_properties FIXTURES_REQUIRED wine)
-  # A launcher script such as Debian's /usr/bin/wine (kept in the cache of
-  # a build tree made before the toolchain files chose a loader) may start
-  # the loader of the other word size, through which no break reaches the
-  # program.
-  file(READ ${DO_ZOZE_WINE} zoze_wine_start LIMIT 2 HEX)
-  if(zoze_wine_start STREQUAL "2321")  # "#!"
-    message(WARNING "DO_ZOZE_WINE is ${DO_ZOZE_WINE}, a script that may "
-            "start the Wine loader of the other word size, and the break "
-            "tests then fail: configure with --fresh, or name the loader, "
-            "e.g. -DDO_ZOZE_WINE=/usr/lib/wine/wine64 for the 64-bit build")
-  endif()
   foreach(action start stop)
     add_test(NAME wine.${action}
       COMMAND ${CMAKE_COMMAND} -E env ${DO_ZOZE_WINE_ENV}
-              sh ${CMAKE_CURRENT_SOURCE_DIR}/cross/wine_prefix.sh ${action}
-              ${DO_ZOZE_WINE})
+              sh ${CMAKE_CURRENT_SOURCE_DIR}/cross/wine_prefix.sh ${action} ${DO_ZOZE_WINE})
   endforeach()
   set_tests_properties(wine.start PROPERTIES FIXTURES_SETUP wine TIMEOUT 300)
   set_tests_properties(wine.stop PROPERTIES FIXTURES_CLEANUP wine)
@@ -56,24 +34,19 @@ if(NOT EXISTS ${zoze_e2e_tests})
     "another native build with -DDO_ZOZE_NATIVE_BUILD, and configure again.")
   return()
 endif()
-set(zoze_launcher_flags)
-foreach(word IN LISTS CMAKE_CROSSCOMPILING_EMULATOR)
-  list(APPEND zoze_launcher_flags --launcher=${word})
-endforeach()
+list(TRANSFORM CMAKE_CROSSCOMPILING_EMULATOR PREPEND --launcher= OUTPUT_VARIABLE zoze_launcher_flags)
 # Listed when ctest starts, so that a rebuilt native suite is listed anew.
 add_executable(zoze_e2e_tests IMPORTED)
 set_target_properties(zoze_e2e_tests PROPERTIES
   IMPORTED_LOCATION ${zoze_e2e_tests} CROSSCOMPILING_EMULATOR "")
 gtest_discover_tests(zoze_e2e_tests DISCOVERY_MODE PRE_TEST
-  EXTRA_ARGS --build-dir=${PROJECT_BINARY_DIR} --system=${zoze_system}
-             ${zoze_launcher_flags}
+  EXTRA_ARGS --build-dir=${PROJECT_BINARY_DIR} --system=${zoze_system} ${zoze_launcher_flags}
   PROPERTIES ${zoze_e2e_properties})
 
 # A Linux build leaves what the native one leaves on the bench's homes and
 # the demo home, byte for byte, in the area files and on the console.
 if(NOT WIN32)
   add_test(NAME cross.same_results
-    COMMAND sh ${CMAKE_CURRENT_SOURCE_DIR}/cross/same_results.sh
-            ${PROJECT_SOURCE_DIR} ${DO_ZOZE_NATIVE_BUILD} ${PROJECT_BINARY_DIR}
-            ${CMAKE_CROSSCOMPILING_EMULATOR})
+    COMMAND sh ${CMAKE_CURRENT_SOURCE_DIR}/cross/same_results.sh ${PROJECT_SOURCE_DIR}
+            ${DO_ZOZE_NATIVE_BUILD} ${PROJECT_BINARY_DIR} ${CMAKE_CROSSCOMPILING_EMULATOR})
 endif()

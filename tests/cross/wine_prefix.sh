@@ -34,6 +34,16 @@ make_prefix() {
 
 case $action in
   start)
+    # A launcher script such as Debian's /usr/bin/wine (kept in the cache of
+    # a build tree made before the toolchain files chose a loader) may start
+    # the loader of the other word size, through which no break reaches the
+    # program: the break tests would fail without saying why.
+    if [ "$(head -c 2 "$wine")" = '#!' ]; then
+      echo "$wine is a script that may start the Wine loader of the other" \
+        "word size: configure with --fresh, or name the loader, e.g." \
+        "-DDO_ZOZE_WINE=/usr/lib/wine/wine64 for the 64-bit build" >&2
+      exit 1
+    fi
     # A server left by an interrupted run may not be a persistent one.
     quiet "$server" -k || true
     if [ -e "$WINEPREFIX" ]; then

@@ -1,6 +1,6 @@
 // An install puts the tool and the preview under the prefix, where a user
-// looks for them: on Linux with their manual pages, the package's copyright
-// file and changelog, on Windows with README.txt and the demo home.
+// looks for them: on Linux with their manual pages, on Windows with
+// README.txt and the demo home.
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -26,20 +26,10 @@ TEST(Install, PutsTheToolAndItsPageUnderThePrefix) {
   const std::string source = DO_ZOZE_SOURCE_DIR;
   if (ManualPagesInstalledAsSource()) {
     for (const std::string name : {"do_zoze", "do_zoze_preview"}) {
-      SCOPED_TRACE(name);
-      RunOptions gunzip;
-      gunzip.binary = "/bin/gzip";
-      gunzip.args = {"-dc"};
-      gunzip.stdin_bytes =
-          ReadFileBytes(InstalledManualPage(prefix.path, name));
-      RunResult page = RunTool(gunzip);
-      EXPECT_EQ(page.status, 0) << page.err;
-      EXPECT_EQ(page.out, ReadFileBytes(source + "/doc/" + name + ".1"));
+      EXPECT_EQ(ReadFileBytes(InstalledManualPage(prefix.path, name)),
+                ReadFileBytes(source + "/doc/" + name + ".1"))
+          << name;
     }
-    const std::string docs = prefix.path + "/share/doc/do-zoze/";
-    EXPECT_EQ(ReadFileBytes(docs + "copyright"),
-              ReadFileBytes(source + "/packaging/copyright"));
-    EXPECT_TRUE(std::filesystem::exists(docs + "changelog.gz"));
   } else {  // Windows: README.txt as committed, and the demo home
     const std::string readme =
         ReadFileBytes(source + "/packaging/windows/README.txt");

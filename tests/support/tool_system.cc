@@ -139,7 +139,7 @@ std::string InstalledProgram(const std::string& prefix,
 
 std::string InstalledManualPage(const std::string& prefix,
                                 const std::string& name) {
-  return prefix + "/share/man/man1/" + name + ".1.gz";
+  return prefix + "/share/man/man1/" + name + ".1";
 }
 
 bool ManualPagesInstalledAsSource() { return !Windows(); }

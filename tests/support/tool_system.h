@@ -93,8 +93,8 @@ std::vector<std::string> LaunchCommand(const std::string& binary,
 bool MachineCodePageFollowsLocale();
 
 // Where an install under `prefix` puts the program `name` and its manual
-// page. The page is installed on Linux alone, as its source compressed with
-// gzip; Windows, which has no man, gets README.txt in its place.
+// page. The page is installed on Linux alone, as its source (the packages
+// compress it); Windows, which has no man, gets README.txt in its place.
 std::string InstalledProgram(const std::string& prefix, const std::string& name);
 std::string InstalledManualPage(const std::string& prefix,
                                 const std::string& name);

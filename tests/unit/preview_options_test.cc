@@ -2,14 +2,17 @@
 
 #include <gtest/gtest.h>
 
+#include "platform/code_page.h"
+
 #include <string>
 #include <string_view>
 #include <vector>
 
 namespace {
 
-constexpr const char* kKnown =
-    "437, 737, 775, 850, 852, 855, 858, 860, 861, 862, 863, 865, 866 or 1125";
+// The code pages taken, as the messages list them (code_page_test.cc holds
+// the list's form).
+const std::string kKnown = KnownCodePages();
 
 struct Case {
   const char* name;
