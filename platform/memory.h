@@ -1,5 +1,15 @@
-// Dynamic memory, every block handed out recorded as live (live_blocks.h).
-// How much room is left is the system's to say (MaxAvail, system.h).
+// Dynamic memory. Every block handed out is recorded as live until it is
+// given back, so that a release of anything else, a block given back twice
+// included, is caught before it reaches the heap. How much room is left is
+// the system's to say (MaxAvail, system.h).
+//
+// The record is a bitmap of the address space kept apart from the blocks
+// themselves: asking about a stray pointer never reads the memory it points
+// at. One bit stands for each eight bytes of address space, in pieces of
+// 1 KiB for each 64 KiB that holds a block, so the description list's
+// 65,536 nodes cost some 100 KiB; adding and removing take a few steps each
+// and never move what is already recorded. A piece is given back with its
+// last block.
 #ifndef DO_ZOZE_PLATFORM_MEMORY_H_
 #define DO_ZOZE_PLATFORM_MEMORY_H_
 
@@ -16,5 +26,13 @@ void* AllocateZeroed(size_t n, const char* what);
 // pointer, an address that Allocate never handed out (one inside a block
 // too), a block already given back.
 void Release(void* p, const char* what);
+
+// The record itself, for the unit tests. LiveBlockAdd records p (not null,
+// not live, on an eight-byte boundary, as every block of the system's
+// allocator is): false when p is none of that, or when there is no memory
+// left for recording it. LiveBlockRemove forgets p: false when p is not
+// live.
+bool LiveBlockAdd(void* p);
+bool LiveBlockRemove(void* p);
 
 #endif  // DO_ZOZE_PLATFORM_MEMORY_H_
