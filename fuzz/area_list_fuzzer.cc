@@ -23,8 +23,7 @@
 #include <vector>
 
 #include "fuzz/reference_words.h"
-#include "platform/console.h"
-#include "platform/start_system.h"
+#include "platform/system.h"
 #include "platform/text_file.h"
 #include "text/description_list.h"
 #include "text/words.h"
@@ -303,7 +302,7 @@ const std::string& ListPath() {
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   if (size > kMaxInput) return 0;
   static bool started = [] {
-    ConsoleStart(DevNull());
+    SysConsoleStart(DevNull());
     return true;
   }();
   (void)started;

@@ -2,11 +2,12 @@
 // positions and counts in bytes. Every read and write goes to the offset
 // given with it; a block file has no position of its own.
 //
-// Every call but BlockOpen ends the run through the error report when it
+// Every call but the opens ends the run through the error report when it
 // fails: a fixed-size read that gets fewer bytes is error 100, a write that
 // puts down fewer bytes or meets a full disk or a file-size limit is error
 // 101, a negative offset is refused as a seek, anything else is the
-// system's error number.
+// system's error number. The opens give 0 or the system's error code, and
+// leave a file that failed closed for another try.
 #ifndef DO_ZOZE_PLATFORM_BLOCK_FILE_H_
 #define DO_ZOZE_PLATFORM_BLOCK_FILE_H_
 
@@ -14,38 +15,32 @@
 #include <cstdint>
 #include <string_view>
 
+#include "platform/system.h"
+
 struct BlockFile {
-  intptr_t handle = -1;    // the system's; -1 while closed
-  const char* label = "";  // names the file in error reports
+  intptr_t handle = kNoFile;  // the system's
+  const char* label = "";     // names the file in error reports
 };
 
-// Opens an existing regular file (or a link to one) for reading and
-// writing. Anything else fails: a directory, and a FIFO, a device or a
-// socket (EOPNOTSUPP on POSIX), without waiting for a FIFO's other end. So
-// does a read-only file, for every user: as under DOS, the tool never writes
-// a file marked read-only. 0, or the system's error code; a failed open
-// leaves the file closed for another try.
+// Opens an existing regular file (or a link to one) for reading and writing
+// (SysOpen's kUpdate): never a directory, a FIFO, a device or a socket, nor
+// a file marked read-only, for any user, as under DOS.
 int BlockOpen(BlockFile& f, std::string_view name, const char* label);
-// What BlockOpenAlone gives when another program has the file open.
-constexpr int kBlockInUse = -1;
 // BlockOpen, and the file is then the tool's alone until it is closed
-// (FileOpenAlone, file_io.h): another program that opens or shortens it
-// meanwhile makes the run end at its next record write, with what was
-// written flushed (error 101 at "lease"). 0, kBlockInUse when another
-// program has it open, or the system's error code.
+// (SysOpenAlone): another program that opens or shortens it meanwhile
+// makes the run stop (PollStop, run.h) with what was written flushed,
+// error 101 at "lease". kInUse when another program has it open.
 int BlockOpenAlone(BlockFile& f, std::string_view name, const char* label);
-// Opens an existing regular file for reading only, read-only files
-// included, for looking at the area files without any chance of changing
-// them. Other files fail as for BlockOpen.
+// For reading only, read-only files included (SysOpen's kInspect), for
+// looking at the area files without any chance of changing them.
 int BlockOpenReadOnly(BlockFile& f, std::string_view name, const char* label);
 // Holds an advisory lock on the open file until the process ends, closed
-// or not (FileHoldLock, file_io.h): exclusive, or shared. 0, also where the
-// system gives no such lock; kBlockInUse when another program's lock keeps
-// it out.
+// or not (SysHoldLock): exclusive, or shared. 0, also where the system
+// gives no such lock; kInUse when another program's lock keeps it out.
 int BlockHoldLock(BlockFile& f, bool exclusive);
 
 // Whether `name` leads to the file `f` holds, by another name or a link
-// (FileIsNamed, file_io.h), looked at without opening it.
+// (SysSameFile), looked at without opening it.
 bool BlockIsNamed(const BlockFile& f, std::string_view name);
 
 // Reads up to n bytes at `offset`; the count read (short only at the end of
@@ -54,9 +49,9 @@ size_t BlockReadUpTo(BlockFile& f, int64_t offset, void* buf, size_t n);
 // Reads exactly n bytes at `offset` (error 100).
 void BlockReadAt(BlockFile& f, int64_t offset, void* buf, size_t n);
 // Writes a record of n bytes, `buf`, over the n bytes `old` the file holds
-// at `offset`: checks, then one positional write. Just before the write the
-// file must still be the tool's alone (when opened so; else error 101 at
-// "lease", what was written flushed first), must still hold all n bytes
+// at `offset`: checks, then a positional write. Just before it the stop is
+// looked at (PollStop: a lost lease ends the run at "lease", what was
+// written flushed first), the file must still hold all n bytes
 // (another program may have made it shorter since the record was read;
 // else 101 at "size"), and the record's end must lie within the file-size
 // limit read at the start (else 101 at "limit"); each with nothing
@@ -65,8 +60,8 @@ void BlockReadAt(BlockFile& f, int64_t offset, void* buf, size_t n);
 // write of `old` over the part stored, then error 101 at "write".
 void BlockWriteRecordAt(BlockFile& f, int64_t offset, const void* buf,
                         const void* old, size_t n);
-// Ends the writes: error 101 at "lease" when the file is no longer the
-// tool's alone (flushed first), at "name" when its name now leads to
+// Ends the writes: the stop looked at (a lost lease as above), then error
+// 101 at "name" when the name of the file opened alone now leads to
 // another file (another program renamed a new one over it); then, when
 // `written`, puts everything written down on the storage (101 at "flush"
 // for a full disk).

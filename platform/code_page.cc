@@ -4,6 +4,7 @@
 
 #include "platform/code_page_tables.h"
 #include "platform/eight_bytes.h"
+#include "platform/system.h"
 
 namespace {
 
@@ -165,6 +166,11 @@ int CodePageNamed(std::string_view name) {
 }
 
 bool IsKnownCodePage(int number) { return TableOf(number) != nullptr; }
+
+int MachineCodePage() {
+  const int oem = SysOemCodePage();
+  return IsKnownCodePage(oem) ? oem : 437;
+}
 
 std::string KnownCodePages() {
   std::string out;

@@ -7,10 +7,6 @@
 // run chooses another, so that a sysop reads descriptions kept in the
 // code page of the machine they were written on. Only what is shown
 // depends on it: no byte of a file, no lookup and no case folding does.
-//
-// Each system provides MachineCodePage (code_page_posix.cc,
-// code_page_windows.cc); the rest is the same on every system
-// (code_page.cc, and the tables that the build makes with iconv).
 #ifndef DO_ZOZE_PLATFORM_CODE_PAGE_H_
 #define DO_ZOZE_PLATFORM_CODE_PAGE_H_
 
@@ -30,8 +26,8 @@ std::string KnownCodePages();
 // it is not one of those known.
 bool UseCodePage(int number);
 
-// The machine's own DOS code page when it is one of those known, else 437.
-// Windows keeps one (GetOEMCP); POSIX has none, so there it is 437.
+// The machine's own DOS code page (SysOemCodePage) when it is one of those
+// known, else 437.
 int MachineCodePage();
 
 // The UTF-8 text of the glyph that the code page in effect shows for `b`.

@@ -1,29 +1,20 @@
 // The text console: standard error, written unbuffered.
 //
-// Every call hands its bytes to the system in one write before it returns.
-// CR, LF, BEL and BS go out as themselves, every other byte as its glyph in
-// the code page in effect (platform/code_page.h); text from the system
-// (WriteNameLn) shows its characters, its controls as glyphs too. So nothing
-// read from a file or the environment can reach the terminal as a control
-// sequence.
+// Every call hands its bytes to the system in one write before it returns,
+// the stop looked at first (PollStop, run.h): after a Ctrl-C it writes "^C"
+// CR LF instead of its text and ends the run with status 255, so a record
+// being written is always finished first. CR, LF, BEL and BS go out as
+// themselves, every other byte as its glyph in the code page in effect
+// (code_page.h); text from the system (WriteNameLn) shows its characters,
+// its controls as glyphs too. So nothing read from a file or the
+// environment reaches the terminal as a control sequence.
 //
-// Console mode (a terminal that can take colours) shows text attributes as
-// colours and clears the screen; NO_COLOR turns the colours off. Plain mode
-// (a file, a pipe) writes the text alone as UTF-8, so a run's console stream
-// can be logged and compared byte for byte.
-//
-// Ctrl-C only raises a flag (keyboard_break.h). The next console call
-// writes "^C" CR LF instead of its text and ends the run with status 255, so
-// a record being written is always finished first; reads of files end the
-// run the same way (file_io.h, text_file.h), and so does a console write
-// that waits (a full pipe, a stopped terminal). The "^C" line itself is
-// written only as far as it can be without waiting. A failed console write
-// ends the run through the error report with the system's error number
-// (errno, GetLastError).
-//
-// Each system provides ConsoleRestore, ConsoleStart (start_system.h) and
-// the steps of console_system.h (console_posix.cc, console_windows.cc); the
-// rest is the same on every system (console.cc).
+// A terminal (ConsoleKind, system.h) shows text attributes as ANSI colours
+// and clears the screen with escapes; a Windows console does both by its
+// own calls; NO_COLOR turns the colours off. Plain mode (a file, a pipe)
+// writes the text alone as UTF-8, so a run's console can be logged and
+// compared byte for byte. A failed write ends the run through the error
+// report with the system's error number.
 #ifndef DO_ZOZE_PLATFORM_CONSOLE_H_
 #define DO_ZOZE_PLATFORM_CONSOLE_H_
 
@@ -56,19 +47,10 @@ ConsoleText PrepareConsoleText(std::string_view text);
 // `first`, then `text`, in one write.
 void WriteAfter(const ConsoleText& first, std::string_view text);
 
-// What every console call does first, and what a run that works a long
-// stretch without writing to the console calls: after a Ctrl-C, "^C" CR LF
-// and the end of the run with status 255; otherwise nothing.
-void PollBreak();
-
-// On a screen, CR LF when the last text left its line open (a progress
-// line), so that the error report that follows stands on a line of its own;
-// nothing in plain mode. It never waits past a break and never reports a
-// failure: the report comes next.
-void ConsoleEndLine();
-
-// Back to the terminal's default colours if any colour was set. Called by
-// every end of the run; a failure here is ignored, as the run is over.
-void ConsoleRestore();
+// The SGR sequence that shows a PC attribute on a terminal: attribute 7,
+// the normal one, is the terminal's own colours (ESC[0m); any other is
+// ESC[0;FG;BGm, a foreground of 8 to 15 in the bright codes, the blink bit
+// without a colour of its own.
+std::string SgrForAttribute(uint8_t attr);
 
 #endif  // DO_ZOZE_PLATFORM_CONSOLE_H_

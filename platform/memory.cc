@@ -1,11 +1,123 @@
 #include "platform/memory.h"
 
+#include <cstdint>
 #include <cstdlib>
 
-#include "platform/fatal_error.h"
-#include "platform/live_blocks.h"
+#include "platform/run.h"
 
 namespace {
+
+// The address space in spans of 64 KiB, each span that holds a block with a
+// bitmap of its own: bit k for the block that starts at byte 8k of the
+// span. Spans are found through a hash table of their numbers (linear
+// probing, at most half full), with the last one used at hand, since a run
+// of allocations mostly lands in one span. A span whose last block goes is
+// given back, and the table with the last span, so that what this record
+// takes from the heap it returns as the blocks are released.
+constexpr int kSpanBits = 16;
+constexpr uintptr_t kGranule = 8;
+constexpr size_t kBitsPerSpan = (uintptr_t{1} << kSpanBits) / kGranule;
+constexpr size_t kWordsPerSpan = kBitsPerSpan / 64;
+
+struct Span {
+  uintptr_t number;  // address >> kSpanBits
+  size_t live;       // bits set
+  uint64_t bits[kWordsPerSpan];
+};
+
+Span** g_spans = nullptr;  // the hash table; null slots are free
+size_t g_capacity = 0;     // slots, a power of two
+size_t g_used = 0;         // spans held
+Span* g_last = nullptr;    // the span used last
+
+constexpr size_t kFirstCapacity = 64;
+
+size_t SlotOf(uintptr_t number) {
+  return static_cast<size_t>(number * 0x9E3779B97F4A7C15ull >> 32) &
+         (g_capacity - 1);
+}
+
+// The slot of the span `number`, or g_capacity when there is none.
+size_t SlotHolding(uintptr_t number) {
+  if (g_capacity == 0) return 0;
+  for (size_t i = SlotOf(number); g_spans[i]; i = (i + 1) & (g_capacity - 1))
+    if (g_spans[i]->number == number) return i;
+  return g_capacity;
+}
+
+Span* Find(uintptr_t number) {
+  if (g_last && g_last->number == number) return g_last;
+  const size_t i = SlotHolding(number);
+  return i < g_capacity ? (g_last = g_spans[i]) : nullptr;
+}
+
+void Insert(Span* span) {
+  size_t i = SlotOf(span->number);
+  while (g_spans[i]) i = (i + 1) & (g_capacity - 1);
+  g_spans[i] = span;
+}
+
+bool Grow() {
+  const size_t old_capacity = g_capacity;
+  Span** old = g_spans;
+  const size_t capacity = old_capacity ? old_capacity * 2 : kFirstCapacity;
+  auto* spans = static_cast<Span**>(std::calloc(capacity, sizeof(Span*)));
+  if (!spans) return false;
+  g_spans = spans;
+  g_capacity = capacity;
+  for (size_t i = 0; i < old_capacity; ++i)
+    if (old[i]) Insert(old[i]);
+  std::free(old);
+  return true;
+}
+
+// The span for `number`, made when there is none yet; null when there is no
+// memory for it.
+Span* SpanFor(uintptr_t number) {
+  if (Span* span = Find(number)) return span;
+  if ((g_used + 1) * 2 > g_capacity && !Grow()) return nullptr;
+  auto* span = static_cast<Span*>(std::calloc(1, sizeof(Span)));
+  if (!span) return nullptr;
+  span->number = number;
+  Insert(span);
+  ++g_used;
+  return g_last = span;
+}
+
+// Takes the span out of slot `hole`: every later span of the run whose home
+// slot does not lie between the hole and itself moves back into the hole,
+// so that no search for it stops at a free slot early.
+void Forget(size_t hole) {
+  Span* span = g_spans[hole];
+  const size_t mask = g_capacity - 1;
+  for (size_t j = (hole + 1) & mask; g_spans[j]; j = (j + 1) & mask) {
+    const size_t home = SlotOf(g_spans[j]->number);
+    const bool stays = hole < j ? (hole < home && home <= j)
+                                : (hole < home || home <= j);
+    if (stays) continue;
+    g_spans[hole] = g_spans[j];
+    hole = j;
+  }
+  g_spans[hole] = nullptr;
+  if (g_last == span) g_last = nullptr;
+  std::free(span);
+  if (--g_used == 0) {
+    std::free(g_spans);
+    g_spans = nullptr;
+    g_capacity = 0;
+  }
+}
+
+// The span's word and bit for an address on a granule boundary.
+struct Place {
+  size_t word;
+  uint64_t bit;
+};
+Place PlaceOf(uintptr_t address) {
+  const size_t k = (address & ((uintptr_t{1} << kSpanBits) - 1)) / kGranule;
+  return {k / 64, uint64_t{1} << (k % 64)};
+}
+
 
 // A block from the heap is recorded as live before anyone sees it.
 void* Recorded(void* p, const char* what) {
@@ -18,6 +130,30 @@ void* Recorded(void* p, const char* what) {
 }
 
 }  // namespace
+
+bool LiveBlockAdd(void* p) {
+  const auto address = reinterpret_cast<uintptr_t>(p);
+  if (address == 0 || address % kGranule != 0) return false;
+  Span* span = SpanFor(address >> kSpanBits);
+  if (!span) return false;
+  const Place at = PlaceOf(address);
+  if (span->bits[at.word] & at.bit) return false;
+  span->bits[at.word] |= at.bit;
+  ++span->live;
+  return true;
+}
+
+bool LiveBlockRemove(void* p) {
+  const auto address = reinterpret_cast<uintptr_t>(p);
+  if (address == 0 || address % kGranule != 0) return false;
+  Span* span = Find(address >> kSpanBits);
+  if (!span) return false;
+  const Place at = PlaceOf(address);
+  if (!(span->bits[at.word] & at.bit)) return false;
+  span->bits[at.word] &= ~at.bit;
+  if (--span->live == 0) Forget(SlotHolding(span->number));
+  return true;
+}
 
 void* Allocate(size_t n, const char* what) {
   return Recorded(std::malloc(n ? n : 1), what);

@@ -1,17 +1,19 @@
-// Dynamic memory.
+// Dynamic memory. Every block handed out is recorded as live until it is
+// given back, so that a release of anything else, a block given back twice
+// included, is caught before it reaches the heap. How much room is left is
+// the system's to say (MaxAvail, system.h).
 //
-// Allocate and Release are the same on every system (memory.cc); each
-// system provides MaxAvail (memory_posix.cc, memory_windows.cc).
+// The record is a bitmap of the address space kept apart from the blocks
+// themselves: asking about a stray pointer never reads the memory it points
+// at. One bit stands for each eight bytes of address space, in pieces of
+// 1 KiB for each 64 KiB that holds a block, so the description list's
+// 65,536 nodes cost some 100 KiB; adding and removing take a few steps each
+// and never move what is already recorded. A piece is given back with its
+// last block.
 #ifndef DO_ZOZE_PLATFORM_MEMORY_H_
 #define DO_ZOZE_PLATFORM_MEMORY_H_
 
 #include <cstddef>
-#include <cstdint>
-
-// The largest block the process can still get, capped at 2,147,483,647. Under
-// a finite address-space limit (ulimit -v, prlimit --as) it is what is left
-// under that limit, so a real shortage can be seen before allocating.
-int32_t MaxAvail();
 
 // n bytes, or the run ends with error 203. `what` names the block in the
 // error report.
@@ -24,5 +26,13 @@ void* AllocateZeroed(size_t n, const char* what);
 // pointer, an address that Allocate never handed out (one inside a block
 // too), a block already given back.
 void Release(void* p, const char* what);
+
+// The record itself, for the unit tests. LiveBlockAdd records p (not null,
+// not live, on an eight-byte boundary, as every block of the system's
+// allocator is): false when p is none of that, or when there is no memory
+// left for recording it. LiveBlockRemove forgets p: false when p is not
+// live.
+bool LiveBlockAdd(void* p);
+bool LiveBlockRemove(void* p);
 
 #endif  // DO_ZOZE_PLATFORM_MEMORY_H_

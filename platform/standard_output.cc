@@ -2,7 +2,8 @@
 
 #include <string>
 
-#include "platform/file_io.h"
+#include "platform/run.h"
+#include "platform/system.h"
 
 namespace {
 
@@ -11,12 +12,17 @@ constexpr const char* kLabel = "standard output";
 
 std::string g_pending;
 
+void Send(std::string_view bytes) {
+  if (const int err = WriteStream(SysStandardOutput(), bytes))
+    WriteFailed(err, "write", kLabel);
+}
+
 }  // namespace
 
 void OutWrite(std::string_view bytes) {
   // A caller that gathers its own blocks has them written as they are.
   if (g_pending.empty() && bytes.size() >= kWriteSize) {
-    FileWriteText(StandardOutputFile(), bytes, kLabel);
+    Send(bytes);
     return;
   }
   g_pending.append(bytes);
@@ -34,6 +40,6 @@ void OutWriteLines(std::string_view text) {
 
 void OutFlush() {
   if (g_pending.empty()) return;
-  FileWriteText(StandardOutputFile(), g_pending, kLabel);
+  Send(g_pending);
   g_pending.clear();
 }

@@ -1,10 +1,11 @@
 #include "platform/text_file.h"
 
 #include <cstring>
+#include <utility>
 
-#include "platform/console.h"
 #include "platform/eight_bytes.h"
-#include "platform/file_io.h"
+#include "platform/run.h"
+#include "platform/system.h"
 
 namespace {
 
@@ -18,7 +19,14 @@ bool Fill(TextFile& f) {
   if (f.pos < f.end) return true;
   if (f.at_end) return false;
   f.pos = 0;
-  f.end = FileReadSome(f.handle, f.buf, kTextBlock, f.label);
+  // The stop is looked at before each read, for a line that never ends,
+  // and after a wait for a pipe or a terminal that it cut short.
+  int err;
+  do {
+    PollStop();
+  } while ((err = SysReadSome(f.handle, f.buf, kTextBlock, f.end)) ==
+           kInterrupted);
+  if (err != 0) FatalError(err, "read", f.label);
   if (f.end == 0) f.at_end = true;
   return f.end > 0;
 }
@@ -49,12 +57,11 @@ int TextOpen(TextFile& f, std::string_view name, const char* label) {
   f.label = label;
   f.pos = f.end = 0;
   f.at_end = false;
-  const int err = FileOpen(f.handle, name, FileAccess::kStream);
-  // A break while the open waits fails it, and so does another program that
-  // asks for the area file meanwhile: the break or the file, not the open,
-  // ends the run.
-  PollBreak();
-  if (FileAloneLost()) FileEndAloneLost();
+  int err;
+  // A FIFO's open waits for its writer; cut short, it is made again, as a
+  // read is.
+  while ((err = SysOpen(f.handle, name, FileAccess::kStream)) == kInterrupted)
+    PollStop();
   return err;
 }
 
@@ -64,8 +71,8 @@ bool TextEof(TextFile& f) {
 
 TextLine TextNextLine(TextFile& f) {
   // Lines from the buffer need no read, and a long run of comment or blank
-  // lines writes nothing: each line looks at the break itself.
-  PollBreak();
+  // lines writes nothing: each line looks at the stop itself.
+  PollStop();
   size_t len = 0;
   for (bool first = true; Fill(f); first = false) {
     // The line's bytes held in the buffer, up to its end or the buffer's.
@@ -102,7 +109,6 @@ TextLine TextNextLine(TextFile& f) {
 }
 
 void TextClose(TextFile& f) {
-  intptr_t handle = f.handle;
-  f.handle = kNoFile;
-  FileClose(handle, f.label);
+  if (const int err = SysClose(std::exchange(f.handle, kNoFile)))
+    FatalError(err, "close", f.label);
 }

@@ -5,16 +5,18 @@
 // the data: nothing behind it is ever read. A read error ends the run through
 // the error report with the system's error number.
 //
-// A keyboard break ends the run in the middle of reading, as a console call
-// would ("^C" CR LF, status 255): after an open (a FIFO's open waits for its
-// writer), before each line, and at every read, so also in a line that never
-// ends (/dev/zero) and while a pipe or a terminal sends nothing.
+// The stop (PollStop, run.h) ends the run in the middle of reading, as at a
+// console call: before each line and each read, so also in a line that
+// never ends (/dev/zero), and in every wait that it cuts short (a FIFO's
+// open waiting for its writer, a pipe or a terminal that sends nothing).
 #ifndef DO_ZOZE_PLATFORM_TEXT_FILE_H_
 #define DO_ZOZE_PLATFORM_TEXT_FILE_H_
 
 #include <cstddef>
 #include <cstdint>
 #include <string_view>
+
+#include "platform/system.h"
 
 // The most of a line that is kept, and how many bytes from a line's first
 // may be read (TextNextLine): the line's own and what lies behind it, so
@@ -25,11 +27,11 @@ constexpr size_t kTextLineReadable = kTextLineMax + 64;
 constexpr size_t kTextBlock = 64 * 1024;
 
 struct TextFile {
-  intptr_t handle = -1;    // the system's; -1 while closed
-  const char* label = "";  // names the file in error reports
-  size_t pos = 0;          // next unread byte of buf
-  size_t end = 0;          // bytes held in buf
-  bool at_end = false;     // the file has nothing more to give
+  intptr_t handle = kNoFile;  // the system's
+  const char* label = "";     // names the file in error reports
+  size_t pos = 0;             // next unread byte of buf
+  size_t end = 0;             // bytes held in buf
+  bool at_end = false;        // the file has nothing more to give
   // A block, and room behind it that is read but never filled.
   uint8_t buf[kTextBlock + kTextLineReadable];
   // A line that runs on across a refill, its first kTextLineMax bytes.

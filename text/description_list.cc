@@ -6,8 +6,8 @@
 
 #include "platform/ascii.h"
 #include "platform/eight_bytes.h"
-#include "platform/fatal_error.h"
 #include "platform/memory.h"
+#include "platform/run.h"
 #include "text/first_word_index.h"
 
 DescriptionNode* ListHead = nullptr;

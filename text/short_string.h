@@ -6,8 +6,10 @@
 //  - an assignment writes the length byte and the copied bytes only; the
 //    bytes behind them keep what they held (records rewritten on disk depend
 //    on this: the old characters behind a shorter description stay);
-//  - a new string (default, from text, from a shorter string) holds zeros
-//    behind its text, so storing it whole writes no indeterminate byte;
+//  - a copy (of the same capacity) is the whole field, the bytes behind its
+//    text too; every other new string (default, from text, from a string
+//    of another capacity) holds zeros behind its text, so storing it whole
+//    writes no byte that nobody set;
 //  - joining stops at 255 bytes;
 //  - two strings are equal when their lengths and bytes are equal.
 // It never touches the heap.
@@ -31,13 +33,7 @@ struct ShortString {
   explicit ShortString(std::string_view s) { SetZeroed(s.data(), s.size()); }
   template <int M>
   ShortString(const ShortString<M>& other) {  // NOLINT: widening is natural
-    if constexpr (M <= N) {
-      std::memcpy(data, other.data, M);
-      if constexpr (M < N) std::memset(data + M, 0, N - M);
-      len = other.len;
-    } else {
-      SetZeroed(other.data, other.len);
-    }
+    SetZeroed(other.data, other.len);
   }
   ShortString(const ShortString&) = default;
 

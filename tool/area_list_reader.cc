@@ -5,7 +5,7 @@
 #include <string_view>
 
 #include "platform/console.h"
-#include "platform/environment.h"
+#include "platform/system.h"
 #include "platform/text_file.h"
 #include "text/description_list.h"
 #include "text/word_spans.h"

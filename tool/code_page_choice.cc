@@ -4,8 +4,8 @@
 
 #include "platform/code_page.h"
 #include "platform/console.h"
-#include "platform/environment.h"
-#include "platform/fatal_error.h"
+#include "platform/run.h"
+#include "platform/system.h"
 #include "tool/run_start.h"
 
 void ChooseCodePage() {

@@ -1,4 +1,4 @@
-#include "platform/start.h"
+#include "platform/run.h"
 #include "tool/program_run.h"
 #include "tool/run_start.h"
 

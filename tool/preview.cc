@@ -10,8 +10,7 @@
 
 #include "platform/block_file.h"
 #include "platform/code_page.h"
-#include "platform/console.h"
-#include "platform/fatal_error.h"
+#include "platform/run.h"
 #include "platform/standard_output.h"
 #include "text/description_list.h"
 #include "tool/area_files.h"
@@ -48,13 +47,13 @@ struct Preview {
 };
 
 void KeepInvalidLine(void* context, uint64_t number, const Str255& line) {
-  PollBreak();
+  PollStop();
   TakeInvalidLine(static_cast<Preview*>(context)->invalid, number,
                   line.view());
 }
 
 void KeepAreaLine(void* context, uint64_t number, uint16_t found) {
-  PollBreak();
+  PollStop();
   static_cast<Preview*>(context)->items.push_back(
       ItemFacts{number, found, false});
 }
@@ -89,7 +88,7 @@ void LayEarlierWritesOver(const Preview& p, int64_t offset,
 // changed when do_zoze's rewrite would give the record other bytes than it
 // holds.
 void ReadRecordAsRewritten(void* context, const AreaIndexEntry& entry) {
-  PollBreak();
+  PollStop();
   Preview& p = *static_cast<Preview*>(context);
   ReadAreaRecordBytes(entry, p.stored);
   LayEarlierWritesOver(p, entry.Offset, p.stored);

@@ -4,10 +4,9 @@
 
 #include "platform/code_page.h"
 #include "platform/console.h"
-#include "platform/environment.h"
-#include "platform/fatal_error.h"
+#include "platform/run.h"
 #include "platform/standard_output.h"
-#include "platform/start.h"
+#include "platform/system.h"
 #include "text/word_wrap.h"
 #include "tool/preview.h"
 #include "tool/preview_options.h"

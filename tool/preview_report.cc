@@ -1,8 +1,9 @@
 #include "tool/preview_report.h"
 
 #include "platform/code_page.h"
-#include "platform/console.h"
+#include "platform/run.h"
 #include "platform/standard_output.h"
+#include "platform/system.h"
 #include "text/description_list.h"
 #include "tool/description_lookup.h"
 
@@ -128,7 +129,7 @@ namespace {
 
 // Hands on the line and empties it for the next.
 void PutLine(std::string& line, ReportPut put) {
-  PollBreak();
+  PollStop();
   put(line);
   line.clear();
 }

@@ -3,8 +3,8 @@
 #include <string>
 
 #include "platform/console.h"
-#include "platform/environment.h"
-#include "platform/fatal_error.h"
+#include "platform/run.h"
+#include "platform/system.h"
 #include "tool/area_files.h"
 #include "tool/area_list_reader.h"
 #include "tool/code_page_choice.h"

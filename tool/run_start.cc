@@ -4,10 +4,9 @@
 
 #include "platform/block_file.h"
 #include "platform/console.h"
-#include "platform/environment.h"
-#include "platform/fatal_error.h"
 #include "platform/memory.h"
-#include "platform/set_id.h"
+#include "platform/run.h"
+#include "platform/system.h"
 #include "platform/text_file.h"
 #include "text/words.h"
 #include "tool/area_files.h"
@@ -49,7 +48,7 @@ void OpenAreaFile(BlockFile& file, const char* name, const RunFiles& files,
                 ? BlockOpenReadOnly(file, path, name)
             : held ? BlockOpenAlone(file, path, name)
                    : BlockOpen(file, path, name);
-  if (err == kBlockInUse)
+  if (err == kInUse)
     EndWith(std::string(name) + " is open in another program");
   if (err != 0)
     EndWithName("Cannot open ", InHome(name));
@@ -60,7 +59,7 @@ void OpenAreaFile(BlockFile& file, const char* name, const RunFiles& files,
 // lease on it and end its run.
 void LockIndex(const RunFiles& files) {
   const bool update = files.access == AreaFileAccess::kUpdate;
-  if (BlockHoldLock(AreaIndexFile, update) != kBlockInUse) return;
+  if (BlockHoldLock(AreaIndexFile, update) != kInUse) return;
   EndWith(update ? "AREAFILE.KV is open in another program"
                  : "AREAFILE.KV is being updated by do_zoze");
 }

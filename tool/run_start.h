@@ -28,7 +28,7 @@ struct RunFiles {
 // Ends the run with its one line when the program runs set-user-ID,
 // set-group-ID or with file capabilities, before anything is opened:
 // `program` would read and write files with rights that are not its
-// user's. The line names what it found (RightsNotOwn, platform/set_id.h):
+// user's. The line names what it found (RightsNotOwn, platform/system.h):
 //   PROGRAM " will not run " WHAT
 // WHAT "set-user-ID", "set-group-ID", "set-user-ID and set-group-ID" or
 // "with file capabilities".

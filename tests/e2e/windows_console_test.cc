@@ -146,6 +146,32 @@ TEST(WindowsConsole, PreviewReportShowsItsGlyphs) {
   EXPECT_EQ(ReadFileBytes(home.kv()), home.records);
 }
 
+// A report far longer than the pieces a console is written in (4 KiB) keeps
+// every glyph whole, wherever a piece ends: in this report the ends of the
+// second and third pieces fall inside two-byte glyphs, of which the
+// descriptions are made.
+TEST(WindowsConsole, ALongReportKeepsEveryGlyphWhole) {
+  if (const char* why = Unsupported(Needs::kWindowsConsole)) GTEST_SKIP() << why;
+  Home home;
+  std::string list;
+  for (int n = 0; n < 300; ++n)
+    list += "Area A" + std::to_string(n) + " 0 ! xy " +
+            std::string(30, '\x94') + "\r\n";
+  BuildHome(home, {{"TAG", "old"}}, list);
+  RunOptions o = OptionsFor(home);
+  o.binary = PreviewPath();
+  RunResult r = RunToolWithPtyOn(o, 1);
+  EXPECT_EQ(r.status, 0);
+  const std::string text = TextOf(ReadScreenStream(r.out));
+  std::string shown;
+  for (int k = 0; k < 30; ++k) shown += "\u00F6";
+  for (int n = 0; n < 300; ++n)
+    EXPECT_NE(text.find("list-only A" + std::to_string(n) + ": xy " + shown),
+              std::string::npos)
+        << n;
+  EXPECT_EQ(text.find("\uFFFD"), std::string::npos);
+}
+
 // The console shows bytes 80h-FFh in the code page in effect, the preview's
 // report and do_zoze's text alike. (The code page that Wine derives from
 // another locale is seen through a pipe, in code_page_runs_test.cc: Wine

@@ -16,9 +16,9 @@
 #include <memory>
 #include <string>
 
-#include "platform/file_io.h"
-#include "platform/file_io_system.h"
-#include "platform/start.h"
+#include "platform/run.h"
+#include "platform/standard_output.h"
+#include "platform/system.h"
 #include "platform/text_file.h"
 #include "tests/support/fifo_posix.h"
 #include "tests/support/temp_files.h"
@@ -93,25 +93,26 @@ TEST(BlockWriteRecordAt, NeverExtendsTheFile) {
   EXPECT_EQ(ReadFileBytes(path), "0123456abc");
 }
 
-// A limit that is met anyway (here by a write that makes a file longer)
+// A limit that is met anyway (here by standard output, a file that grows)
 // is error 101 too: the run has SIGXFSZ ignored and counts EFBIG as a full
 // disk, rather than dying of the signal without a word.
 TEST(BlockWriteRecordAt, FileSizeLimitMetByAWriteIsError101) {
   TempDir dir;
   const std::string path = dir / "grows";
   WriteFileBytes(path, "");
-  BlockFile f;
-  ASSERT_EQ(BlockOpen(f, path, "grows"), 0);
   char program[] = "test";
   char* argv[] = {program, nullptr};
   auto write_over_the_limit = [&] {
     PlatformStart(1, argv);
+    const int fd = open(path.c_str(), O_WRONLY);
+    dup2(fd, STDOUT_FILENO);
     struct rlimit rl = {4, RLIM_INFINITY};
     setrlimit(RLIMIT_FSIZE, &rl);
-    FileWriteAll(f.handle, "0123456789", 10, "grows");
+    OutWrite("0123456789");
+    OutFlush();
   };
   EXPECT_EXIT(write_over_the_limit(), testing::ExitedWithCode(101), "");
-  BlockClose(f);
+  EXPECT_EQ(ReadFileBytes(path), "0123");
 }
 
 // The file-size limit is the one in force when the platform starts: a

@@ -1,4 +1,4 @@
-#include "platform/live_blocks.h"
+#include "platform/memory.h"
 
 #include <gtest/gtest.h>
 

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "platform/standard_output.h"
+#include "platform/system.h"
 #include "tests/support/description_list_fixture.h"
 #include "tool/preview_invalid_lines.h"
 

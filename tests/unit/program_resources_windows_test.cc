@@ -14,13 +14,27 @@
 #include <string>
 #include <vector>
 
-#include "platform/wide_text_windows.h"
-
 namespace {
+
+std::wstring Wide(const char* text) {
+  std::wstring out(std::strlen(text), L'\0');
+  const int n = MultiByteToWideChar(CP_UTF8, 0, text, -1, out.data(),
+                                    static_cast<int>(out.size() + 1));
+  out.resize(n > 0 ? static_cast<size_t>(n - 1) : 0);
+  return out;
+}
+
+std::string Utf8(const wchar_t* text) {
+  const int n =
+      WideCharToMultiByte(CP_UTF8, 0, text, -1, nullptr, 0, nullptr, nullptr);
+  std::string out(n > 0 ? static_cast<size_t>(n - 1) : 0, '\0');
+  WideCharToMultiByte(CP_UTF8, 0, text, -1, out.data(), n, nullptr, nullptr);
+  return out;
+}
 
 // DO_ZOZE_TOOL_EXE and DO_ZOZE_PREVIEW_EXE are the build's paths of the two
 // programs (a Unix path under Wine, reached through its Z: drive), and
-// DO_ZOZE_VERSION the project's version, from tests/cross/windows_tests.cmake.
+// DO_ZOZE_VERSION the project's version, from tests/unit/CMakeLists.txt.
 struct Program {
   const char* name;
   const char* path;
@@ -31,7 +45,7 @@ const Program kPrograms[] = {
 };
 
 std::wstring WindowsName(const char* path) {
-  std::wstring name = WideText(path);
+  std::wstring name = Wide(path);
   for (wchar_t& c : name)
     if (c == L'/') c = L'\\';
   return path[0] == '/' ? L"Z:" + name : name;
@@ -43,8 +57,6 @@ DWORD VersionMs() {
   EXPECT_EQ(std::sscanf(DO_ZOZE_VERSION, "%u.%u", &major, &minor), 2);
   return MAKELONG(minor, major);
 }
-
-std::string Utf8(const wchar_t* text) { return Utf8Text(std::wstring(text)); }
 
 // The value of `attribute` in the manifest's assemblyIdentity element.
 std::string IdentityAttribute(const std::string& manifest,

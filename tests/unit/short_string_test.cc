@@ -58,11 +58,24 @@ TEST(ShortString, ANewStringStoresZerosBehindItsText) {
             }),
             want)
       << "from a string view";
-  EXPECT_EQ(built([](void* at) {
-              return new (at) ShortString<10>(ShortString<4>("ab"));
-            }),
+  // A string of another capacity gives its text alone, not the bytes
+  // behind it ("cd" here, left by an assignment).
+  ShortString<4> narrower = "abcd";
+  narrower = "ab";
+  EXPECT_EQ(built([&](void* at) { return new (at) ShortString<10>(narrower); }),
             want)
       << "from a shorter string";
+  ShortString<12> wider = "abcdefghijkl";
+  wider = "ab";
+  EXPECT_EQ(built([&](void* at) { return new (at) ShortString<10>(wider); }),
+            want)
+      << "from a longer string";
+  // A copy is the whole field.
+  ShortString<10> field = "abcdefghij";
+  field = "ab";
+  EXPECT_EQ(stored(ShortString<10>(field)),
+            std::string("\x02" "abcdefghij", 11))
+      << "a copy";
 }
 
 TEST(ShortString, AStoredLengthAboveTheCapacityReadsAsTheCapacity) {

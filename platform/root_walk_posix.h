@@ -22,8 +22,8 @@
 // judged last, never by a path name: swapping a link or a directory between
 // the check and the open gains nothing. A name that breaks a rule fails
 // with EACCES.
-#ifndef DO_ZOZE_PLATFORM_ROOT_LINKS_POSIX_H_
-#define DO_ZOZE_PLATFORM_ROOT_LINKS_POSIX_H_
+#ifndef DO_ZOZE_PLATFORM_ROOT_WALK_POSIX_H_
+#define DO_ZOZE_PLATFORM_ROOT_WALK_POSIX_H_
 
 #include <string>
 
@@ -48,4 +48,4 @@ int RootOpenDirectory(const std::string& path);
 // there).
 int RootOpenIn(int dir, const std::string& name, int flags, FileUse use);
 
-#endif  // DO_ZOZE_PLATFORM_ROOT_LINKS_POSIX_H_
+#endif  // DO_ZOZE_PLATFORM_ROOT_WALK_POSIX_H_

@@ -1,4 +1,4 @@
-#include "platform/root_links_posix.h"
+#include "platform/root_walk_posix.h"
 
 #include <errno.h>
 #include <fcntl.h>
@@ -75,10 +75,7 @@ bool IsMagicLink(int dir, int link) {
 // The process's root directory as the kernel gives it, /proc/self/root:
 // in a chroot it is the chroot's, also when the working directory lies
 // outside it. Where no /proc is mounted (or what stands at /proc is not
-// /proc), "/" opened by its name is the same file on a machine; under an
-// emulator that maps absolute names into a directory of its own (qemu-user's
-// -L) it is that directory, or nothing, and the walk then fails. A
-// descriptor, or -1 and errno.
+// /proc), "/" opened by its name. A descriptor, or -1 and errno.
 int OpenRoot() {
   OwnedFd proc(open("/proc", O_PATH | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC));
   struct stat st;

@@ -1,4 +1,4 @@
-#include "platform/ansi_colour.h"
+#include "platform/console.h"
 
 #include <gtest/gtest.h>
 

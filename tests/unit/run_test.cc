@@ -5,7 +5,7 @@
 #include <climits>
 #include <string>
 
-#include "platform/fatal_error_system.h"
+#include "platform/run.h"
 
 namespace {
 

@@ -3,7 +3,7 @@
 // directory, /proc's magic links, a name swapped once it was judged, and
 // where an absolute name starts. The rules hold for root alone, so
 // the tests need it.
-#include "platform/root_links_posix.h"
+#include "platform/root_walk_posix.h"
 
 #include <errno.h>
 #include <fcntl.h>

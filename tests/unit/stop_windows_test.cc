@@ -3,7 +3,7 @@
 // console call. A pipe that sends nothing stands for the list, one that
 // nobody reads for a console or standard output; the break comes as it
 // does from a console window, through the console's own control event.
-#include "platform/keyboard_break.h"
+#include "platform/system.h"
 
 #include <windows.h>
 
@@ -11,12 +11,12 @@
 
 #include <cstdio>
 #include <cstdlib>
-
+#include <memory>
 #include <string>
 
 #include "platform/console.h"
-#include "platform/file_io.h"
-#include "platform/start_system.h"
+#include "platform/run.h"
+#include "platform/text_file.h"
 
 namespace {
 
@@ -35,7 +35,8 @@ DWORD WINAPI RaiseBreak(void* delay) {
   // A console of the process's own, so that the event reaches no other.
   FreeConsole();
   if (!AllocConsole()) std::fprintf(stderr, "no console: %lu\n", GetLastError());
-  ConsoleStart(reinterpret_cast<intptr_t>(err));
+  SysStart(0, nullptr);
+  SysConsoleStart(reinterpret_cast<intptr_t>(err));
   HANDLE read_end = nullptr, write_end = nullptr;
   if (!CreatePipe(&read_end, &write_end, nullptr, 0)) std::exit(2);
   HANDLE raiser = CreateThread(
@@ -44,16 +45,19 @@ DWORD WINAPI RaiseBreak(void* delay) {
   if (!raiser) std::exit(2);
   if (read_after_ms > 0) {
     WaitForSingleObject(raiser, INFINITE);
-    while (!BreakRaised()) Sleep(1);
+    while (SysStop() == StopReason::kNone) Sleep(1);
     Sleep(read_after_ms);
   }
-  char buf[64];
-  FileReadSome(reinterpret_cast<intptr_t>(read_end), buf, sizeof buf, "pipe");
+  // The list's read with no look at the stop before it, as the first read
+  // of a line that runs on.
+  auto list = std::make_unique<TextFile>();
+  list->handle = reinterpret_cast<intptr_t>(read_end);
+  (void)TextEof(*list);
   std::fprintf(stderr, "the read came back\n");
   std::exit(1);
 }
 
-TEST(KeyboardBreakDeathTest, EndsTheReadOfAPipeThatSendsNothing) {
+TEST(StopDeathTest, EndsTheReadOfAPipeThatSendsNothing) {
   // The break while the read waits.
   EXPECT_EXIT(ReadThePipeAndBreak(300, 0), testing::ExitedWithCode(255),
               "^\\^C\r?\n$");
@@ -64,7 +68,7 @@ TEST(KeyboardBreakDeathTest, EndsTheReadOfAPipeThatSendsNothing) {
 
 // In the death test's process: the break 300 ms after the start, and a
 // write of more than the pipe holds, to a pipe nobody reads: standard
-// output's write (FileWriteAll), or the console's own when the console is
+// output's write (WriteStream), or the console's own when the console is
 // that pipe. Ends with status 1 should the write ever come back.
 [[noreturn]] void WriteThePipeAndBreak(bool console) {
   const HANDLE err = GetStdHandle(STD_ERROR_HANDLE);
@@ -72,7 +76,8 @@ TEST(KeyboardBreakDeathTest, EndsTheReadOfAPipeThatSendsNothing) {
   if (!AllocConsole()) std::fprintf(stderr, "no console: %lu\n", GetLastError());
   HANDLE read_end = nullptr, write_end = nullptr;
   if (!CreatePipe(&read_end, &write_end, nullptr, 4096)) std::exit(2);
-  ConsoleStart(reinterpret_cast<intptr_t>(console ? write_end : err));
+  SysStart(0, nullptr);
+  SysConsoleStart(reinterpret_cast<intptr_t>(console ? write_end : err));
   HANDLE raiser = CreateThread(nullptr, 0, RaiseBreak,
                                reinterpret_cast<void*>(uintptr_t{300}), 0,
                                nullptr);
@@ -81,13 +86,12 @@ TEST(KeyboardBreakDeathTest, EndsTheReadOfAPipeThatSendsNothing) {
   if (console)
     Write(text);
   else
-    FileWriteAll(reinterpret_cast<intptr_t>(write_end), text.data(),
-                 text.size(), "standard output");
+    (void)WriteStream(reinterpret_cast<intptr_t>(write_end), text);
   std::fprintf(stderr, "the write came back\n");
   std::exit(1);
 }
 
-TEST(KeyboardBreakDeathTest, EndsAWriteToAPipeNobodyReads) {
+TEST(StopDeathTest, EndsAWriteToAPipeNobodyReads) {
   // The "^C" line on a console that takes it.
   EXPECT_EXIT(WriteThePipeAndBreak(false), testing::ExitedWithCode(255),
               "^\\^C\r?\n$");

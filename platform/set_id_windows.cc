@@ -1,3 +1,0 @@
-#include "platform/set_id.h"
-
-const char* RightsNotOwn() { return nullptr; }
