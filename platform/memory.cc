@@ -1,7 +1,9 @@
 #include "platform/memory.h"
 
+#include <algorithm>
 #include <cstdint>
 #include <cstdlib>
+#include <cstring>
 
 #include "platform/run.h"
 
@@ -129,6 +131,112 @@ void* Recorded(void* p, const char* what) {
   return p;
 }
 
+// Small blocks (the description list's nodes, one a list line) come from
+// pieces of the heap, each holding blocks of one size handed out in order
+// behind its header; a piece goes back to the heap with its last block, and
+// its blocks are not handed out again before then, which a list built and
+// then released whole never needs. A size's first piece is 512 bytes and
+// each next one twice the last, up to 64 KiB, so that a short list costs
+// what a few blocks of the heap would, under an address-space limit too.
+// Blocks are recorded as live as the heap's are, so a release of anything
+// else is caught the same way. Under AddressSanitizer a piece holds one
+// block of the very size asked for, at its end, so that an overrun leaves
+// the piece, which the sanitizer sees as it would at a block of the heap.
+constexpr size_t kSmallMost = 128;
+#ifdef __SANITIZE_ADDRESS__
+constexpr size_t kSizeStep = 1;
+constexpr bool kOneBlockPieces = true;
+#else
+constexpr size_t kSizeStep = kGranule;
+constexpr bool kOneBlockPieces = false;
+#endif
+constexpr size_t kFirstPieceBytes = 512;
+constexpr size_t kPieceBytesMost = 64 * 1024;
+
+struct Piece {
+  size_t bytes;  // the whole piece, header too
+  size_t block;  // each block's size
+  size_t next;   // where the next block starts, from the piece's start
+  size_t live;   // blocks handed out and not yet given back
+};
+constexpr size_t kHeader = (sizeof(Piece) + 15) / 16 * 16;
+
+Piece* g_current[kSmallMost / kSizeStep + 1] = {};  // by size, rounded up
+Piece** g_pieces = nullptr;  // every piece, in address order
+size_t g_piece_count = 0;
+size_t g_piece_room = 0;
+Piece* g_found = nullptr;  // the piece found last: a list goes in order
+
+char* Start(Piece* piece) { return reinterpret_cast<char*>(piece); }
+
+bool Before(const void* p, Piece* piece) { return p < Start(piece); }
+
+// The piece that holds p, or null: p is a block of the heap.
+Piece* PieceHolding(const void* p) {
+  const auto holds = [p](Piece* piece) {
+    return piece && !Before(p, piece) && p < Start(piece) + piece->bytes;
+  };
+  if (holds(g_found)) return g_found;
+  Piece** const end = g_pieces + g_piece_count;
+  Piece** after = std::upper_bound(g_pieces, end, p, Before);
+  if (after == g_pieces || !holds(after[-1])) return nullptr;
+  return g_found = after[-1];
+}
+
+// A piece for blocks of `block` bytes, after the size's last one of
+// `last_bytes` (0: none); null when the heap has no room for it.
+Piece* NewPiece(size_t block, size_t last_bytes) {
+  if (g_piece_count == g_piece_room) {
+    const size_t room = g_piece_room ? 2 * g_piece_room : 64;
+    void* grown = std::realloc(g_pieces, room * sizeof(Piece*));
+    if (!grown) return nullptr;
+    g_pieces = static_cast<Piece**>(grown);
+    g_piece_room = room;
+  }
+  const size_t bytes = kOneBlockPieces ? kHeader + block
+                       : last_bytes == 0 ? kFirstPieceBytes
+                                         : std::min(2 * last_bytes, kPieceBytesMost);
+  auto* piece = static_cast<Piece*>(std::malloc(bytes));
+  if (!piece) return nullptr;
+  *piece = Piece{bytes, block, bytes - (bytes - kHeader) / block * block, 0};
+  Piece** const end = g_pieces + g_piece_count++;
+  Piece** at = std::upper_bound(g_pieces, end, Start(piece), Before);
+  std::memmove(at + 1, at, static_cast<size_t>(end - at) * sizeof(Piece*));
+  *at = piece;
+  return piece;
+}
+
+void* AllocateSmall(size_t n) {
+  const size_t k = (n + kSizeStep - 1) / kSizeStep;
+  Piece*& piece = g_current[k];
+  if (!piece || piece->next == piece->bytes) {
+    Piece* const fresh = NewPiece(k * kSizeStep, piece ? piece->bytes : 0);
+    if (!fresh) return nullptr;
+    piece = fresh;
+  }
+  char* const p = Start(piece) + piece->next;
+  if (!LiveBlockAdd(p)) return nullptr;
+  piece->next += piece->block;
+  ++piece->live;
+  return p;
+}
+
+void GiveBack(Piece* piece) {
+  if (--piece->live > 0) return;
+  for (Piece*& current : g_current)
+    if (current == piece) current = nullptr;
+  if (g_found == piece) g_found = nullptr;
+  Piece** const end = g_pieces + g_piece_count--;
+  Piece** at = std::lower_bound(g_pieces, end, piece);
+  std::memmove(at, at + 1, static_cast<size_t>(end - at - 1) * sizeof(Piece*));
+  std::free(piece);
+  if (g_piece_count == 0) {
+    std::free(g_pieces);
+    g_pieces = nullptr;
+    g_piece_room = 0;
+  }
+}
+
 }  // namespace
 
 bool LiveBlockAdd(void* p) {
@@ -156,7 +264,10 @@ bool LiveBlockRemove(void* p) {
 }
 
 void* Allocate(size_t n, const char* what) {
-  return Recorded(std::malloc(n ? n : 1), what);
+  if (n > kSmallMost) return Recorded(std::malloc(n), what);
+  void* p = AllocateSmall(n ? n : 1);
+  if (!p) FatalError(kErrorNoMemory, "allocate", what);
+  return p;
 }
 
 void* AllocateZeroed(size_t n, const char* what) {
@@ -167,5 +278,8 @@ void Release(void* p, const char* what) {
   // Only a live block reaches free: a stray pointer or a second release
   // would corrupt the heap without a word.
   if (!p || !LiveBlockRemove(p)) FatalError(kErrorBadRelease, "release", what);
-  std::free(p);
+  if (Piece* piece = PieceHolding(p))
+    GiveBack(piece);
+  else
+    std::free(p);
 }

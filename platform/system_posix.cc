@@ -224,10 +224,9 @@ int OpenChecked(std::string_view name, FileAccess access,
     err = EACCES;
   else if (regular && !S_ISREG(st.st_mode))
     err = EOPNOTSUPP;
-  if (err == 0 && regular) {
-    const int fl = fcntl(fd, F_GETFL);
-    if (fl == -1 || fcntl(fd, F_SETFL, fl & ~O_NONBLOCK) != 0) err = errno;
-  }
+  // Of the flags it was opened with, O_NONBLOCK is the only one F_SETFL
+  // changes: setting none clears it and keeps the rest.
+  if (err == 0 && regular && fcntl(fd, F_SETFL, 0) != 0) err = errno;
   if (err == 0) return fd;
   close(fd);
   return -err;
