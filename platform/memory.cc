@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <cstdint>
 #include <cstdlib>
-#include <cstring>
 
 #include "platform/run.h"
 
@@ -139,7 +138,9 @@ void* Recorded(void* p, const char* what) {
 // each next one twice the last, up to 64 KiB, so that a short list costs
 // what a few blocks of the heap would, under an address-space limit too.
 // Blocks are recorded as live as the heap's are, so a release of anything
-// else is caught the same way. Under AddressSanitizer a piece holds one
+// else is caught the same way; a block's piece is found among those held,
+// the one found last first, since a list is released in the order it was
+// built. Under AddressSanitizer a piece holds one
 // block of the very size asked for, at its end, so that an overrun leaves
 // the piece, which the sanitizer sees as it would at a block of the heap.
 constexpr size_t kSmallMost = 128;
@@ -154,65 +155,47 @@ constexpr size_t kFirstPieceBytes = 512;
 constexpr size_t kPieceBytesMost = 64 * 1024;
 
 struct Piece {
+  Piece* later;  // the piece made next, still held
   size_t bytes;  // the whole piece, header too
   size_t block;  // each block's size
   size_t next;   // where the next block starts, from the piece's start
   size_t live;   // blocks handed out and not yet given back
 };
-constexpr size_t kHeader = (sizeof(Piece) + 15) / 16 * 16;
 
 Piece* g_current[kSmallMost / kSizeStep + 1] = {};  // by size, rounded up
-Piece** g_pieces = nullptr;  // every piece, in address order
-size_t g_piece_count = 0;
-size_t g_piece_room = 0;
-Piece* g_found = nullptr;  // the piece found last: a list goes in order
+Piece* g_oldest = nullptr;  // every piece held, in the order they were made
+Piece** g_end = &g_oldest;  // where the next one goes
+Piece* g_found = nullptr;   // the piece found last: a list goes in order
 
 char* Start(Piece* piece) { return reinterpret_cast<char*>(piece); }
 
-bool Before(const void* p, Piece* piece) { return p < Start(piece); }
-
 // The piece that holds p, or null: p is a block of the heap.
 Piece* PieceHolding(const void* p) {
-  const auto holds = [p](Piece* piece) {
-    return piece && !Before(p, piece) && p < Start(piece) + piece->bytes;
+  const auto at = reinterpret_cast<uintptr_t>(p);
+  const auto holds = [at](Piece* piece) {
+    const auto start = reinterpret_cast<uintptr_t>(piece);
+    return at >= start && at - start < piece->bytes;
   };
-  if (holds(g_found)) return g_found;
-  Piece** const end = g_pieces + g_piece_count;
-  Piece** after = std::upper_bound(g_pieces, end, p, Before);
-  if (after == g_pieces || !holds(after[-1])) return nullptr;
-  return g_found = after[-1];
-}
-
-// A piece for blocks of `block` bytes, after the size's last one of
-// `last_bytes` (0: none); null when the heap has no room for it.
-Piece* NewPiece(size_t block, size_t last_bytes) {
-  if (g_piece_count == g_piece_room) {
-    const size_t room = g_piece_room ? 2 * g_piece_room : 64;
-    void* grown = std::realloc(g_pieces, room * sizeof(Piece*));
-    if (!grown) return nullptr;
-    g_pieces = static_cast<Piece**>(grown);
-    g_piece_room = room;
-  }
-  const size_t bytes = kOneBlockPieces ? kHeader + block
-                       : last_bytes == 0 ? kFirstPieceBytes
-                                         : std::min(2 * last_bytes, kPieceBytesMost);
-  auto* piece = static_cast<Piece*>(std::malloc(bytes));
-  if (!piece) return nullptr;
-  *piece = Piece{bytes, block, bytes - (bytes - kHeader) / block * block, 0};
-  Piece** const end = g_pieces + g_piece_count++;
-  Piece** at = std::upper_bound(g_pieces, end, Start(piece), Before);
-  std::memmove(at + 1, at, static_cast<size_t>(end - at) * sizeof(Piece*));
-  *at = piece;
-  return piece;
+  if (g_found && holds(g_found)) return g_found;
+  for (Piece* piece = g_oldest; piece; piece = piece->later)
+    if (holds(piece)) return g_found = piece;
+  return nullptr;
 }
 
 void* AllocateSmall(size_t n) {
   const size_t k = (n + kSizeStep - 1) / kSizeStep;
   Piece*& piece = g_current[k];
   if (!piece || piece->next == piece->bytes) {
-    Piece* const fresh = NewPiece(k * kSizeStep, piece ? piece->bytes : 0);
+    const size_t block = k * kSizeStep;
+    const size_t bytes = kOneBlockPieces ? sizeof(Piece) + block
+                         : !piece ? kFirstPieceBytes
+                                  : std::min(2 * piece->bytes, kPieceBytesMost);
+    auto* fresh = static_cast<Piece*>(std::malloc(bytes));
     if (!fresh) return nullptr;
-    piece = fresh;
+    const size_t blocks = (bytes - sizeof(Piece)) / block;
+    *fresh = Piece{nullptr, bytes, block, bytes - blocks * block, 0};
+    *g_end = piece = fresh;
+    g_end = &fresh->later;
   }
   char* const p = Start(piece) + piece->next;
   if (!LiveBlockAdd(p)) return nullptr;
@@ -226,15 +209,10 @@ void GiveBack(Piece* piece) {
   for (Piece*& current : g_current)
     if (current == piece) current = nullptr;
   if (g_found == piece) g_found = nullptr;
-  Piece** const end = g_pieces + g_piece_count--;
-  Piece** at = std::lower_bound(g_pieces, end, piece);
-  std::memmove(at, at + 1, static_cast<size_t>(end - at - 1) * sizeof(Piece*));
+  Piece** at = &g_oldest;
+  while (*at != piece) at = &(*at)->later;
+  if ((*at = piece->later) == nullptr) g_end = at;
   std::free(piece);
-  if (g_piece_count == 0) {
-    std::free(g_pieces);
-    g_pieces = nullptr;
-    g_piece_room = 0;
-  }
 }
 
 }  // namespace

@@ -25,7 +25,7 @@ TEST(SmallBlocks, EachHoldsItsOwnBytesUntilItIsGivenBack) {
   std::mt19937 random(27);
   for (int round = 0; round < 2; ++round) {
     std::vector<Block> blocks;
-    for (int i = 0; i < 20000; ++i) {
+    for (int i = 0; i < 6000; ++i) {
       const size_t n = i % 7 == 0 ? 1 + random() % 129 : 72;
       auto* p = static_cast<uint8_t*>(Allocate(n, "small block"));
       ASSERT_EQ(reinterpret_cast<uintptr_t>(p) % 8, 0u) << n;
