@@ -140,9 +140,9 @@ void* Recorded(void* p, const char* what) {
 // Blocks are recorded as live as the heap's are, so a release of anything
 // else is caught the same way; a block's piece is found among those held,
 // the one found last first, since a list is released in the order it was
-// built. Under AddressSanitizer a piece holds one
-// block of the very size asked for, at its end, so that an overrun leaves
-// the piece, which the sanitizer sees as it would at a block of the heap.
+// built. Under AddressSanitizer a piece holds one block of the very size
+// asked for, at its end, so that an overrun leaves the piece, which the
+// sanitizer sees as it would at a block of the heap.
 constexpr size_t kSmallMost = 128;
 #ifdef __SANITIZE_ADDRESS__
 constexpr size_t kSizeStep = 1;
