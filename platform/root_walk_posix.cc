@@ -255,12 +255,9 @@ bool RootJudgesLinks() {
   return root;
 }
 
-// Most paths hold no link at all, and then there is nothing to judge on the
-// way: the kernel walks them in one call that refuses every link (ELOOP),
-// /proc's magic ones included. Where it fails for any reason (a link on the
-// way, a kernel without openat2, ENOSYS, or a filter that forbids it,
-// EPERM) the walk one name at a time decides, judging each link and giving
-// a failure its own number.
+// A link on the way (ELOOP), a kernel without openat2 (ENOSYS), a filter
+// that forbids it (EPERM), any failure: the walk decides, and gives the
+// failure its own number.
 int RootOpenDirectory(const std::string& path) {
   struct open_how how {};
   how.flags = O_PATH | O_DIRECTORY | O_CLOEXEC;

@@ -20,8 +20,10 @@
 //
 // The walk goes one name at a time from a descriptor of the directory
 // judged last, never by a path name: swapping a link or a directory between
-// the check and the open gains nothing. A name that breaks a rule fails
-// with EACCES.
+// the check and the open gains nothing. Only a directory whose path holds
+// no link at all is opened by its path, in one openat2 that refuses every
+// link; where that fails for any reason, the walk decides. A name that
+// breaks a rule fails with EACCES.
 #ifndef DO_ZOZE_PLATFORM_ROOT_WALK_POSIX_H_
 #define DO_ZOZE_PLATFORM_ROOT_WALK_POSIX_H_
 
