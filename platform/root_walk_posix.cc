@@ -272,15 +272,22 @@ int RootOpenDirectory(const std::string& path) {
   return std::exchange(dir.fd, -1);
 }
 
+namespace {
+
+// Whether `name` is one name in `dir` that is no link, `st` then its stat:
+// it is judged where it stands. A link, and any failure, go to the walk.
+bool PlainName(int dir, const std::string& name, struct stat& st) {
+  return name.find('/') == std::string::npos &&
+         fstatat(dir, name.c_str(), &st, AT_SYMLINK_NOFOLLOW) == 0 &&
+         !S_ISLNK(st.st_mode);
+}
+
+}  // namespace
+
 int RootOpenIn(int dir, const std::string& name, int flags, FileUse use) {
-  // One name that is no link is judged where it stands; a link, and any
-  // failure, go to the walk.
   int links = 0;
   Place place;
-  const bool plain =
-      name.find('/') == std::string::npos &&
-      fstatat(dir, name.c_str(), &place.st, AT_SYMLINK_NOFOLLOW) == 0 &&
-      !S_ISLNK(place.st.st_mode);
+  const bool plain = PlainName(dir, name, place.st);
   if (!plain)
     if (int err = Walk(dir, name, links, place)) return -err;
   const int in = plain ? dir : place.dir.fd;
@@ -297,4 +304,12 @@ int RootOpenIn(int dir, const std::string& name, int flags, FileUse use) {
   if (file.fd < 0 || fstat(file.fd, &st) != 0) return -errno;
   if (!SameFile(st, place.st)) return -EACCES;
   return std::exchange(file.fd, -1);
+}
+
+int RootLookIn(int dir, const std::string& name, struct stat& st) {
+  if (PlainName(dir, name, st))
+    return -JudgeDirectoryWriters(dir, st, FileUse::kRead);
+  OwnedFd file(RootOpenIn(dir, name, O_PATH, FileUse::kRead));
+  if (file.fd < 0) return file.fd;
+  return fstat(file.fd, &st) == 0 ? 0 : -errno;
 }

@@ -27,6 +27,8 @@
 #ifndef DO_ZOZE_PLATFORM_ROOT_WALK_POSIX_H_
 #define DO_ZOZE_PLATFORM_ROOT_WALK_POSIX_H_
 
+#include <sys/stat.h>
+
 #include <string>
 
 // Whether the rules above hold for this process: its effective user is root.
@@ -49,5 +51,9 @@ int RootOpenDirectory(const std::string& path);
 // descriptor, or -errno (ENOENT for a name or a link target that is not
 // there).
 int RootOpenIn(int dir, const std::string& name, int flags, FileUse use);
+
+// The file that RootOpenIn would open for reading, looked at without
+// opening it: 0 and its stat in `st`, or -errno.
+int RootLookIn(int dir, const std::string& name, struct stat& st);
 
 #endif  // DO_ZOZE_PLATFORM_ROOT_WALK_POSIX_H_
