@@ -534,8 +534,8 @@ TEST(MemoryShortage, ReportedAfterAllThreeFilesAreOpen) {
 // order, as error 203 at the list's allocation: the index was loaded, no
 // record has been read or written.
 TEST(MemoryShortage, RunningOutWhileTheListIsReadIsError203) {
-  if (const char* why = Unsupported(Needs::kAddressSpaceLimit))
-    GTEST_SKIP() << why;
+  for (Needs need : {Needs::kAddressSpaceLimit, Needs::kLimitMeetsAllocations})
+    if (const char* why = Unsupported(need)) GTEST_SKIP() << why;
   std::string list;
   for (int k = 1; k <= 40000; ++k)
     list += ListLine("AREA" + std::to_string(k), "The files of area number " +
