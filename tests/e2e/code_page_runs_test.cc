@@ -75,8 +75,7 @@ std::string TsvReport(const Shown& s) {
 }
 
 const std::string kUnknownMessageEnd =
-    "' in DO_ZOZE_CODEPAGE: it takes 437, 737, 775, 850, 852, 855, 858, 860, "
-    "861, 862, 863, 865, 866 or 1125\r\n";
+    "' in DO_ZOZE_CODEPAGE: it takes " + KnownCodePagesShown() + "\r\n";
 
 // With no variable or an empty one the default is 437: the Linux build has
 // no machine code page, and Wine's for the launcher's C.UTF-8 locale is 437.

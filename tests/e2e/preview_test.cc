@@ -291,8 +291,14 @@ TEST(Preview, Options) {
                                       "[--codepage N] [--] [LIST-FILE]\n"),
                                0),
                    0u);
-         EXPECT_NE(r.out.find(Report(" 865, 866 or\n                 1125;")),
-                   std::string::npos);
+         // The code pages, wrapped under the option's text.
+         std::string unwrapped = WithLfLineEnds(r.out);
+         for (size_t at; (at = unwrapped.find("\n                 ")) !=
+                         std::string::npos;)
+           unwrapped.replace(at, 18, " ");
+         EXPECT_NE(unwrapped.find("one of " + KnownCodePagesShown() + ";"),
+                   std::string::npos)
+             << unwrapped;
          // Windows users ask with /? too.
          EXPECT_EQ(r.out.find(Report("\n  /?             show this help\n")) ==
                        std::string::npos,
@@ -315,8 +321,7 @@ TEST(Preview, Options) {
          EXPECT_EQ(r.out, "");
          EXPECT_EQ(r.err,
                    "do_zoze_preview: unknown code page '1252' for --codepage: "
-                   "it takes 437, 737, 775, 850, 852, 855, 858, 860, 861, 862, "
-                   "863, 865, 866 or 1125" + hint);
+                   "it takes " + KnownCodePagesShown() + hint);
        }},
   };
   Home home;
@@ -336,9 +341,8 @@ TEST(Preview, Options) {
 // as in either program's code-page message and in every name.
 TEST(Preview, UsageHintIsOneLineWhateverTheArgumentHolds) {
   const std::string hint = "; do_zoze_preview --help shows the usage\r\n";
-  const std::string codes = "' for --codepage: it takes 437, 737, 775, 850, "
-                            "852, 855, 858, 860, 861, 862, 863, 865, 866 or "
-                            "1125";
+  const std::string codes =
+      "' for --codepage: it takes " + KnownCodePagesShown();
   struct Case {
     const char* name;
     std::vector<std::string> args;
