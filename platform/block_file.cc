@@ -69,7 +69,7 @@ void BlockReadAt(BlockFile& f, int64_t offset, void* buf, size_t n) {
 }
 
 void BlockWriteRecordAt(BlockFile& f, int64_t offset, const void* buf,
-                        const void* old, size_t n) {
+                        size_t n, const ChangedBytes& old) {
   PollStop();
   // A negative offset is left to the write, which refuses it as a seek.
   if (offset >= 0) {
@@ -84,10 +84,15 @@ void BlockWriteRecordAt(BlockFile& f, int64_t offset, const void* buf,
   const int err = WriteAllAt(f, offset, buf, n, stored);
   if (err == 0) return;
   if (stored > 0) {
-    // The old bytes go back over the part stored, which lies within the
-    // file and the limit; should that fail as well, the record stays torn.
-    size_t put_back = 0;
-    (void)WriteAllAt(f, offset, old, stored, put_back);
+    // The old bytes go back over what the part stored changed of them,
+    // which lies within the file and the limit; should that fail as well,
+    // the record stays torn.
+    if (stored > old.at) {
+      const size_t back = stored - old.at < old.n ? stored - old.at : old.n;
+      size_t put_back = 0;
+      (void)WriteAllAt(f, offset + static_cast<int64_t>(old.at), old.bytes,
+                       back, put_back);
+    }
     FatalError(kErrorShortWrite, "write", f.label);
   }
   if (offset < 0) FatalError(err, "seek", f.label);

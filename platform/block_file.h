@@ -48,18 +48,27 @@ bool BlockIsNamed(const BlockFile& f, std::string_view name);
 size_t BlockReadUpTo(BlockFile& f, int64_t offset, void* buf, size_t n);
 // Reads exactly n bytes at `offset` (error 100).
 void BlockReadAt(BlockFile& f, int64_t offset, void* buf, size_t n);
-// Writes a record of n bytes, `buf`, over the n bytes `old` the file holds
-// at `offset`: checks, then a positional write. Just before it the stop is
-// looked at (PollStop: a lost lease ends the run at "lease", what was
-// written flushed first), the file must still hold all n bytes
-// (another program may have made it shorter since the record was read;
-// else 101 at "size"), and the record's end must lie within the file-size
-// limit read at the start (else 101 at "limit"); each with nothing
-// written, so the file is never made longer. A write that stores only part
-// of the record (a limit lowered meanwhile, a full disk) is followed by a
-// write of `old` over the part stored, then error 101 at "write".
+// What a record write changes: the `n` bytes from byte `at` of the record
+// on, `bytes` as the file holds them. The record's other bytes are the
+// file's already.
+struct ChangedBytes {
+  size_t at;
+  const void* bytes;
+  size_t n;
+};
+// Writes a record of n bytes, `buf`, over the record the file holds at
+// `offset`, which differs from it in `old` alone: checks, then a
+// positional write. Just before it the stop is looked at (PollStop: a lost
+// lease ends the run at "lease", what was written flushed first), the file
+// must still hold all n bytes (another program may have made it shorter
+// since the record was read; else 101 at "size"), and the record's end
+// must lie within the file-size limit read at the start (else 101 at
+// "limit"); each with nothing written, so the file is never made longer. A
+// write that stores only part of the record (a limit lowered meanwhile, a
+// full disk) is followed by a write of the old bytes over what it changed
+// of them, then error 101 at "write".
 void BlockWriteRecordAt(BlockFile& f, int64_t offset, const void* buf,
-                        const void* old, size_t n);
+                        size_t n, const ChangedBytes& old);
 // Ends the writes: the stop looked at (a lost lease as above), then error
 // 101 at "name" when the name of the file opened alone now leads to
 // another file (another program renamed a new one over it); then, when

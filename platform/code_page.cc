@@ -1,6 +1,7 @@
 #include "platform/code_page.h"
 
 #include <cstdint>
+#include <cstring>
 
 #include "platform/code_page_tables.h"
 #include "platform/eight_bytes.h"
@@ -52,38 +53,48 @@ bool IsLineControl(uint8_t c) {
 }
 
 // Bytes 20h to 7Eh are their own glyphs, and with the line controls so are
-// CR, LF, BEL and BS: runs of them are copied whole, the rest glyph by glyph.
-// Text is mostly plain ASCII, so runs are found eight bytes at a time, and
-// a word that holds another byte is stepped into up to that byte.
-void AppendGlyphs(std::string& out, std::string_view text,
-                  bool line_controls) {
-  const uint8_t* const begin = reinterpret_cast<const uint8_t*>(text.data());
-  const uint8_t* const end = begin + text.size();
-  const uint8_t* run = begin;
-  const uint8_t* p = begin;
-  auto flush = [&](const uint8_t* to) {
-    out.append(reinterpret_cast<const char*>(run),
-               static_cast<size_t>(to - run));
-  };
+// CR, LF, BEL and BS: the rest go glyph by glyph. Text is mostly plain
+// ASCII, so eight bytes are copied at a time and kept up to the first byte
+// that is no glyph of its own, which is then written over.
+char* PutGlyphs(char* out, std::string_view text, bool line_controls) {
+  const uint8_t* p = reinterpret_cast<const uint8_t*>(text.data());
+  const uint8_t* const end = p + text.size();
   while (p < end) {
     if (end - p >= 8) {
+      std::memcpy(out, p, 8);
       const uint64_t failing = NotPrintable(LoadWord(p));
       if (failing == 0) {
         p += 8;
+        out += 8;
         continue;
       }
-      p += __builtin_ctzll(failing) / 8;
+      const int run = __builtin_ctzll(failing) / 8;
+      p += run;
+      out += run;
     }
-    const uint8_t c = *p;
+    const uint8_t c = *p++;
     if ((c >= 0x20 && c < 0x7F) || (line_controls && IsLineControl(c))) {
-      ++p;
+      *out++ = static_cast<char>(c);
       continue;
     }
-    flush(p);
-    out.append(Glyph(c));
-    run = ++p;
+    // Three bytes at most and a NUL behind them, which the copy takes too.
+    const char* g = Glyph(c);
+    std::memcpy(out, g, 4);
+    out += g[1] == 0 ? 1 : g[2] == 0 ? 2 : 3;
   }
-  flush(end);
+  return out;
+}
+
+// What a Put function writes, added to the end of `out`.
+template <char* (*Put)(char*, std::string_view)>
+void Append(std::string& out, std::string_view text) {
+  const size_t at = out.size();
+  out.resize(at + kGlyphRoom * text.size() + kGlyphSlack);
+  out.resize(static_cast<size_t>(Put(&out[at], text) - out.data()));
+}
+
+char* PutTextGlyphs(char* out, std::string_view text) {
+  return PutGlyphs(out, text, false);
 }
 
 // The length of the well-formed UTF-8 character at the start of `text`,
@@ -190,25 +201,36 @@ bool UseCodePage(int number) {
 
 const char* CodePageGlyph(uint8_t b) { return Glyph(b); }
 
-void AppendConsoleGlyphs(std::string& out, std::string_view text) {
-  AppendGlyphs(out, text, true);
+char* PutConsoleGlyphs(char* out, std::string_view text) {
+  return PutGlyphs(out, text, true);
 }
 
-void AppendNameGlyphs(std::string& out, std::string_view name) {
+char* PutNameGlyphs(char* out, std::string_view name) {
   while (!name.empty()) {
     size_t length = 1;
     uint32_t cp = static_cast<uint8_t>(name[0]);
     if (cp >= 0x80) length = Utf8Character(name, cp);
     const bool shown = length > 0 && !HidesOrControls(cp);
     if (length == 0) length = 1;  // a byte that is no character: its glyph
-    if (shown)
-      out.append(name.substr(0, length));
-    else  // CR, LF, BEL and BS too: a name never breaks its line
-      AppendGlyphs(out, name.substr(0, length), false);
+    if (shown) {
+      std::memcpy(out, name.data(), length);
+      out += length;
+    } else {  // CR, LF, BEL and BS too: a name never breaks its line
+      out = PutGlyphs(out, name.substr(0, length), false);
+    }
     name.remove_prefix(length);
   }
+  return out;
+}
+
+void AppendConsoleGlyphs(std::string& out, std::string_view text) {
+  Append<PutConsoleGlyphs>(out, text);
+}
+
+void AppendNameGlyphs(std::string& out, std::string_view name) {
+  Append<PutNameGlyphs>(out, name);
 }
 
 void AppendGlyphText(std::string& out, std::string_view text) {
-  AppendGlyphs(out, text, false);
+  Append<PutTextGlyphs>(out, text);
 }

@@ -10,6 +10,7 @@
 #ifndef DO_ZOZE_PLATFORM_CODE_PAGE_H_
 #define DO_ZOZE_PLATFORM_CODE_PAGE_H_
 
+#include <cstddef>
 #include <cstdint>
 #include <string>
 #include <string_view>
@@ -33,8 +34,16 @@ int MachineCodePage();
 // The UTF-8 text of the glyph that the code page in effect shows for `b`.
 const char* CodePageGlyph(uint8_t b);
 
-// What the console writes for `text`, added to the end of `out`: CR, LF,
-// BEL and BS as themselves, every other byte as its glyph.
+// The writers of glyphs: each writes at `out` and returns the end of what
+// it wrote, and needs room for kGlyphRoom bytes for each byte of the text
+// and kGlyphSlack more, which it may write over. The Append forms add the
+// same to the end of a string.
+constexpr size_t kGlyphRoom = 3;
+constexpr size_t kGlyphSlack = 8;
+
+// What the console writes for `text`: CR, LF, BEL and BS as themselves,
+// every other byte as its glyph.
+char* PutConsoleGlyphs(char* out, std::string_view text);
 void AppendConsoleGlyphs(std::string& out, std::string_view text);
 
 // What the console writes for text from the system rather than from the
@@ -48,6 +57,7 @@ void AppendConsoleGlyphs(std::string& out, std::string_view text);
 // of a well-formed character (overlong forms, surrogates, a cut sequence,
 // beyond U+10FFFF). No byte goes out as a control, so such text never
 // breaks the line it stands in.
+char* PutNameGlyphs(char* out, std::string_view name);
 void AppendNameGlyphs(std::string& out, std::string_view name);
 
 // Every byte of `text` as its glyph, the four line controls included, added

@@ -1,5 +1,6 @@
 #include "platform/console.h"
 
+#include <cstring>
 #include <string>
 
 #include "platform/code_page.h"
@@ -10,10 +11,15 @@ namespace {
 
 constexpr std::string_view kSgrNormal = "\x1b[0m";
 
-// The bytes of the console call in hand. One string for every call, since
-// the progress display makes thousands of them: its room stays from one
-// call to the next.
+// Room for the bytes of the console call in hand, as long as the longest
+// call so far: the progress display makes thousands of calls, whose glyphs
+// are written straight into it.
 std::string g_out;
+
+char* Room(size_t n) {
+  if (g_out.size() < n) g_out.resize(n);
+  return g_out.data();
+}
 
 // A terminal's colours now, which ClearScreen blanks the screen in.
 std::string g_sgr(kSgrNormal);
@@ -35,22 +41,31 @@ void Check(int err) {
   if (err != 0) FatalError(err, "console write");
 }
 
-// The text call in g_out. Whether it leaves its line open (a progress
-// line) is the error report's business: it must not land behind it.
-void Emit() {
-  if (g_out.empty()) return;
-  SetConsoleLineOpen(g_out.back() != '\n');
-  Send(g_out);
+// A text call's bytes, from the start of g_out to `end`. Whether it leaves
+// its line open (a progress line) is the error report's business: it must
+// not land behind it.
+void Emit(const char* end) {
+  const size_t n = static_cast<size_t>(end - g_out.data());
+  if (n == 0) return;
+  SetConsoleLineOpen(end[-1] != '\n');
+  Send(std::string_view(g_out.data(), n));
+}
+
+char* PutLineEnd(char* out, bool line_end) {
+  if (!line_end) return out;
+  *out++ = '\r';
+  *out++ = '\n';
+  return out;
 }
 
 // Every text call: the stop first, then the glyphs (behind those of
 // `first`, already looked up) and the line end in one write.
 void Put(std::string_view first, std::string_view text, bool line_end) {
   PollStop();
-  g_out.assign(first);
-  AppendConsoleGlyphs(g_out, text);
-  if (line_end) g_out += "\r\n";
-  Emit();
+  char* out = Room(first.size() + kGlyphRoom * text.size() + kGlyphSlack + 2);
+  if (!first.empty()) std::memcpy(out, first.data(), first.size());
+  out = PutConsoleGlyphs(out + first.size(), text);
+  Emit(PutLineEnd(out, line_end));
 }
 
 }  // namespace
@@ -113,10 +128,10 @@ void WriteAfter(const ConsoleText& first, std::string_view text) {
 void WriteNameLn(std::string_view before, std::string_view name,
                  std::string_view after) {
   PollStop();
-  g_out.clear();
-  AppendConsoleGlyphs(g_out, before);
-  AppendNameGlyphs(g_out, name);
-  AppendConsoleGlyphs(g_out, after);
-  g_out += "\r\n";
-  Emit();
+  char* out = Room(kGlyphRoom * (before.size() + name.size() + after.size()) +
+                   kGlyphSlack + 2);
+  out = PutConsoleGlyphs(out, before);
+  out = PutNameGlyphs(out, name);
+  out = PutConsoleGlyphs(out, after);
+  Emit(PutLineEnd(out, true));
 }

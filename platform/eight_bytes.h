@@ -36,10 +36,4 @@ constexpr unsigned BytesEqual(uint64_t w, uint8_t c) {
   return static_cast<unsigned>(((zero >> 7) * 0x0102040810204080ull) >> 56);
 }
 
-// Whether some byte of `w` is below `n` (n at most 128). Only a byte below
-// n starts a borrow, so no word without one is taken for one with it.
-constexpr bool SomeByteBelow(uint64_t w, uint8_t n) {
-  return ((w - n * kEachByte) & ~w & kHighBits) != 0;
-}
-
 #endif  // DO_ZOZE_PLATFORM_EIGHT_BYTES_H_

@@ -1,5 +1,6 @@
 #include "platform/memory.h"
 
+#include <algorithm>
 #include <cstdint>
 #include <cstdlib>
 
@@ -129,6 +130,91 @@ void* Recorded(void* p, const char* what) {
   return p;
 }
 
+// Small blocks (the description list's nodes, one a list line) come from
+// pieces of the heap, each holding blocks of one size handed out in order
+// behind its header; a piece goes back to the heap with its last block, and
+// its blocks are not handed out again before then, which a list built and
+// then released whole never needs. A size's first piece is 512 bytes and
+// each next one twice the last, up to 64 KiB, so that a short list costs
+// what a few blocks of the heap would, under an address-space limit too.
+// Blocks are recorded as live as the heap's are, so a release of anything
+// else is caught the same way; a block's piece is found among those held,
+// the one found last first, since a list is released in the order it was
+// built. Under AddressSanitizer a piece holds one block of the very size
+// asked for, at its end, so that an overrun leaves the piece, which the
+// sanitizer sees as it would at a block of the heap.
+constexpr size_t kSmallMost = 128;
+#ifdef __SANITIZE_ADDRESS__
+constexpr size_t kSizeStep = 1;
+constexpr bool kOneBlockPieces = true;
+#else
+constexpr size_t kSizeStep = kGranule;
+constexpr bool kOneBlockPieces = false;
+#endif
+constexpr size_t kFirstPieceBytes = 512;
+constexpr size_t kPieceBytesMost = 64 * 1024;
+
+struct Piece {
+  Piece* later;  // the piece made next, still held
+  size_t bytes;  // the whole piece, header too
+  size_t block;  // each block's size
+  size_t next;   // where the next block starts, from the piece's start
+  size_t live;   // blocks handed out and not yet given back
+};
+
+Piece* g_current[kSmallMost / kSizeStep + 1] = {};  // by size, rounded up
+Piece* g_oldest = nullptr;  // every piece held, in the order they were made
+Piece** g_end = &g_oldest;  // where the next one goes
+Piece* g_found = nullptr;   // the piece found last: a list goes in order
+
+char* Start(Piece* piece) { return reinterpret_cast<char*>(piece); }
+
+// The piece that holds p, or null: p is a block of the heap.
+Piece* PieceHolding(const void* p) {
+  const auto at = reinterpret_cast<uintptr_t>(p);
+  const auto holds = [at](Piece* piece) {
+    const auto start = reinterpret_cast<uintptr_t>(piece);
+    return at >= start && at - start < piece->bytes;
+  };
+  if (g_found && holds(g_found)) return g_found;
+  for (Piece* piece = g_oldest; piece; piece = piece->later)
+    if (holds(piece)) return g_found = piece;
+  return nullptr;
+}
+
+void* AllocateSmall(size_t n) {
+  const size_t k = (n + kSizeStep - 1) / kSizeStep;
+  Piece*& piece = g_current[k];
+  if (!piece || piece->next == piece->bytes) {
+    const size_t block = k * kSizeStep;
+    const size_t bytes = kOneBlockPieces ? sizeof(Piece) + block
+                         : !piece ? kFirstPieceBytes
+                                  : std::min(2 * piece->bytes, kPieceBytesMost);
+    auto* fresh = static_cast<Piece*>(std::malloc(bytes));
+    if (!fresh) return nullptr;
+    const size_t blocks = (bytes - sizeof(Piece)) / block;
+    *fresh = Piece{nullptr, bytes, block, bytes - blocks * block, 0};
+    *g_end = piece = fresh;
+    g_end = &fresh->later;
+  }
+  char* const p = Start(piece) + piece->next;
+  if (!LiveBlockAdd(p)) return nullptr;
+  piece->next += piece->block;
+  ++piece->live;
+  return p;
+}
+
+void GiveBack(Piece* piece) {
+  if (--piece->live > 0) return;
+  for (Piece*& current : g_current)
+    if (current == piece) current = nullptr;
+  if (g_found == piece) g_found = nullptr;
+  Piece** at = &g_oldest;
+  while (*at != piece) at = &(*at)->later;
+  if ((*at = piece->later) == nullptr) g_end = at;
+  std::free(piece);
+}
+
 }  // namespace
 
 bool LiveBlockAdd(void* p) {
@@ -156,7 +242,10 @@ bool LiveBlockRemove(void* p) {
 }
 
 void* Allocate(size_t n, const char* what) {
-  return Recorded(std::malloc(n ? n : 1), what);
+  if (n > kSmallMost) return Recorded(std::malloc(n), what);
+  void* p = AllocateSmall(n ? n : 1);
+  if (!p) FatalError(kErrorNoMemory, "allocate", what);
+  return p;
 }
 
 void* AllocateZeroed(size_t n, const char* what) {
@@ -167,5 +256,8 @@ void Release(void* p, const char* what) {
   // Only a live block reaches free: a stray pointer or a second release
   // would corrupt the heap without a word.
   if (!p || !LiveBlockRemove(p)) FatalError(kErrorBadRelease, "release", what);
-  std::free(p);
+  if (Piece* piece = PieceHolding(p))
+    GiveBack(piece);
+  else
+    std::free(p);
 }

@@ -1,14 +1,16 @@
 // Dynamic memory. Every block handed out is recorded as live until it is
 // given back, so that a release of anything else, a block given back twice
 // included, is caught before it reaches the heap. How much room is left is
-// the system's to say (MaxAvail, system.h).
+// the system's to say (MaxAvail, system.h). Blocks of up to 128 bytes, of
+// which the description list asks for one a line, come from larger pieces
+// of the heap (memory.cc); every block lies on an eight-byte boundary.
 //
 // The record is a bitmap of the address space kept apart from the blocks
 // themselves: asking about a stray pointer never reads the memory it points
-// at. One bit stands for each eight bytes of address space, in pieces of
+// at. One bit stands for each eight bytes of address space, a bitmap of
 // 1 KiB for each 64 KiB that holds a block, so the description list's
 // 65,536 nodes cost some 100 KiB; adding and removing take a few steps each
-// and never move what is already recorded. A piece is given back with its
+// and never move what is already recorded. A bitmap is given back with its
 // last block.
 #ifndef DO_ZOZE_PLATFORM_MEMORY_H_
 #define DO_ZOZE_PLATFORM_MEMORY_H_

@@ -5,8 +5,10 @@
 #include <grp.h>
 #include <limits.h>
 #include <linux/magic.h>
+#include <linux/openat2.h>
 #include <pwd.h>
 #include <sys/stat.h>
+#include <sys/syscall.h>
 #include <sys/vfs.h>
 #include <unistd.h>
 
@@ -247,9 +249,21 @@ int JudgeDirectoryWriters(int dir, const struct stat& file, FileUse use) {
 
 }  // namespace
 
-bool RootJudgesLinks() { return geteuid() == 0; }
+// Asked before every open: the effective user never changes in a run.
+bool RootJudgesLinks() {
+  static const bool root = geteuid() == 0;
+  return root;
+}
 
+// A link on the way (ELOOP), a kernel without openat2 (ENOSYS), a filter
+// that forbids it (EPERM), any failure: the walk decides, and gives the
+// failure its own number.
 int RootOpenDirectory(const std::string& path) {
+  struct open_how how {};
+  how.flags = O_PATH | O_DIRECTORY | O_CLOEXEC;
+  how.resolve = RESOLVE_NO_SYMLINKS | RESOLVE_NO_MAGICLINKS;
+  const long fd = syscall(SYS_openat2, AT_FDCWD, path.c_str(), &how, sizeof how);
+  if (fd >= 0) return static_cast<int>(fd);
   int links = 0;
   Place place;
   if (int err = Walk(AT_FDCWD, path, links, place)) return -err;
@@ -258,22 +272,44 @@ int RootOpenDirectory(const std::string& path) {
   return std::exchange(dir.fd, -1);
 }
 
+namespace {
+
+// Whether `name` is one name in `dir` that is no link, `st` then its stat:
+// it is judged where it stands. A link, and any failure, go to the walk.
+bool PlainName(int dir, const std::string& name, struct stat& st) {
+  return name.find('/') == std::string::npos &&
+         fstatat(dir, name.c_str(), &st, AT_SYMLINK_NOFOLLOW) == 0 &&
+         !S_ISLNK(st.st_mode);
+}
+
+}  // namespace
+
 int RootOpenIn(int dir, const std::string& name, int flags, FileUse use) {
   int links = 0;
   Place place;
-  if (int err = Walk(dir, name, links, place)) return -err;
+  const bool plain = PlainName(dir, name, place.st);
+  if (!plain)
+    if (int err = Walk(dir, name, links, place)) return -err;
+  const int in = plain ? dir : place.dir.fd;
   if (place.standard_input && (flags & O_ACCMODE) != O_RDONLY) return -EACCES;
   // Judged before the open, which is then held to the file judged: a file
   // refused is never opened at all (a device may act on an open).
   if (!place.standard_input)
-    if (int err = JudgeDirectoryWriters(place.dir.fd, place.st, use))
-      return -err;
+    if (int err = JudgeDirectoryWriters(in, place.st, use)) return -err;
   OwnedFd file(place.standard_input
                    ? fcntl(STDIN_FILENO, F_DUPFD_CLOEXEC, 0)
-                   : openat(place.dir.fd, place.name.c_str(),
+                   : openat(in, plain ? name.c_str() : place.name.c_str(),
                             flags | O_NOFOLLOW | O_CLOEXEC | O_NOCTTY));
   struct stat st;
   if (file.fd < 0 || fstat(file.fd, &st) != 0) return -errno;
   if (!SameFile(st, place.st)) return -EACCES;
   return std::exchange(file.fd, -1);
+}
+
+int RootLookIn(int dir, const std::string& name, struct stat& st) {
+  if (PlainName(dir, name, st))
+    return -JudgeDirectoryWriters(dir, st, FileUse::kRead);
+  OwnedFd file(RootOpenIn(dir, name, O_PATH, FileUse::kRead));
+  if (file.fd < 0) return file.fd;
+  return fstat(file.fd, &st) == 0 ? 0 : -errno;
 }

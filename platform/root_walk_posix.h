@@ -20,10 +20,14 @@
 //
 // The walk goes one name at a time from a descriptor of the directory
 // judged last, never by a path name: swapping a link or a directory between
-// the check and the open gains nothing. A name that breaks a rule fails
-// with EACCES.
+// the check and the open gains nothing. Only a directory whose path holds
+// no link at all is opened by its path, in one openat2 that refuses every
+// link; where that fails for any reason, the walk decides. A name that
+// breaks a rule fails with EACCES.
 #ifndef DO_ZOZE_PLATFORM_ROOT_WALK_POSIX_H_
 #define DO_ZOZE_PLATFORM_ROOT_WALK_POSIX_H_
+
+#include <sys/stat.h>
 
 #include <string>
 
@@ -47,5 +51,9 @@ int RootOpenDirectory(const std::string& path);
 // descriptor, or -errno (ENOENT for a name or a link target that is not
 // there).
 int RootOpenIn(int dir, const std::string& name, int flags, FileUse use);
+
+// The file that RootOpenIn would open for reading, looked at without
+// opening it: 0 and its stat in `st`, or -errno.
+int RootLookIn(int dir, const std::string& name, struct stat& st);
 
 #endif  // DO_ZOZE_PLATFORM_ROOT_WALK_POSIX_H_

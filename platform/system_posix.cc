@@ -168,10 +168,12 @@ int OpenIn(int dir, const std::string& name, int flags, FileUse use) {
   return fd < 0 ? -errno : fd;
 }
 
-// open(2) of `name` by the rules of names (system.h), for `use`; the
-// descriptor, or -errno. `opened`, when given, gets the name opened.
-int OpenNamed(std::string_view name, int flags, FileUse use,
-              std::string* opened = nullptr) {
+// What `at(dir, base)` gives for `name` by the rules of names (system.h):
+// `base`, its last name, in a descriptor of its directory, and where that
+// is -ENOENT, the one entry with that name but for letter case. A result,
+// or -errno; `used`, when given, gets the name that gave it.
+template <typename At>
+int AtNamed(std::string_view name, At at, std::string* used = nullptr) {
   std::string path(name);
   for (char& c : path)
     if (c == '\\') c = '/';
@@ -185,20 +187,27 @@ int OpenNamed(std::string_view name, int flags, FileUse use,
   if (base.empty()) base = ".";  // "dir/" names the directory itself
   const int d = OpenDirectory(dir);
   if (d < 0) return d;
-  std::string used = base;
-  int fd = OpenIn(d, base, flags, use);
-  if (fd == -ENOENT) {
+  int got = at(d, base);
+  if (got == -ENOENT) {
     const std::string found = FindCaseVariant(d, base);
-    if (!found.empty()) {
-      fd = OpenIn(d, found, flags, use);
-      used = found;
-    }
+    if (!found.empty() && (got = at(d, found)) >= 0) base = found;
   }
   close(d);
-  if (opened && fd >= 0)
-    *opened = slash == std::string::npos ? used
-                                         : path.substr(0, slash + 1) + used;
-  return fd;
+  if (used && got >= 0)
+    *used = slash == std::string::npos ? base : path.substr(0, slash + 1) + base;
+  return got;
+}
+
+// open(2) of `name` by the rules of names, for `use`; the descriptor, or
+// -errno. `opened`, when given, gets the name opened.
+int OpenNamed(std::string_view name, int flags, FileUse use,
+              std::string* opened = nullptr) {
+  return AtNamed(
+      name,
+      [&](int dir, const std::string& base) {
+        return OpenIn(dir, base, flags, use);
+      },
+      opened);
 }
 
 // OpenNamed for `access`, with what was opened looked at once on its
@@ -224,10 +233,9 @@ int OpenChecked(std::string_view name, FileAccess access,
     err = EACCES;
   else if (regular && !S_ISREG(st.st_mode))
     err = EOPNOTSUPP;
-  if (err == 0 && regular) {
-    const int fl = fcntl(fd, F_GETFL);
-    if (fl == -1 || fcntl(fd, F_SETFL, fl & ~O_NONBLOCK) != 0) err = errno;
-  }
+  // Of the flags it was opened with, O_NONBLOCK is the only one F_SETFL
+  // changes: setting none clears it and keeps the rest.
+  if (err == 0 && regular && fcntl(fd, F_SETFL, 0) != 0) err = errno;
   if (err == 0) return fd;
   close(fd);
   return -err;
@@ -397,14 +405,14 @@ bool SysAloneStillNamed() {
 }
 
 bool SysSameFile(intptr_t handle, std::string_view name) {
-  // An O_PATH descriptor opens nothing, so it breaks no lease.
-  const int fd = OpenNamed(name, O_PATH, FileUse::kRead);
-  if (fd < 0) return false;
+  // What an open would meet, looked at without one: no lease is broken.
   struct stat named, held;
-  const bool same = fstat(fd, &named) == 0 && fstat(Fd(handle), &held) == 0 &&
-                    named.st_dev == held.st_dev && named.st_ino == held.st_ino;
-  close(fd);
-  return same;
+  const auto look = [&named](int dir, const std::string& base) {
+    if (RootJudgesLinks()) return RootLookIn(dir, base, named);
+    return fstatat(dir, base.c_str(), &named, 0) == 0 ? 0 : -errno;
+  };
+  return AtNamed(name, look) == 0 && fstat(Fd(handle), &held) == 0 &&
+         named.st_dev == held.st_dev && named.st_ino == held.st_ino;
 }
 
 int SysHoldLock(intptr_t handle, bool exclusive) {

@@ -3,7 +3,6 @@
 #include <cstring>
 #include <utility>
 
-#include "platform/eight_bytes.h"
 #include "platform/run.h"
 #include "platform/system.h"
 
@@ -13,8 +12,16 @@ constexpr uint8_t kCr = 0x0D;
 constexpr uint8_t kLf = 0x0A;
 constexpr uint8_t kEndOfData = 0x1A;
 
+// Where the first CR at or after `from` lies in the buffer; f.end for none.
+size_t NextCr(const TextFile& f, size_t from) {
+  const void* cr = std::memchr(f.buf + from, kCr, f.end - from);
+  return cr ? static_cast<size_t>(static_cast<const uint8_t*>(cr) - f.buf)
+            : f.end;
+}
+
 // Makes sure at least one unread byte is in the buffer; false at the end of
-// the file.
+// the data. A block is looked at once for a 1Ah, which ends the data there,
+// so that no line ever meets one.
 bool Fill(TextFile& f) {
   if (f.pos < f.end) return true;
   if (f.at_end) return false;
@@ -28,34 +35,33 @@ bool Fill(TextFile& f) {
            kInterrupted);
   if (err != 0) FatalError(err, "read", f.label);
   if (f.end == 0) f.at_end = true;
-  return f.end > 0;
+  if (const void* stop = std::memchr(f.buf, kEndOfData, f.end)) {
+    f.end = static_cast<size_t>(static_cast<const uint8_t*>(stop) - f.buf);
+    f.at_end = true;
+  }
+  f.next_cr = NextCr(f, 0);
+  return f.pos < f.end;
 }
 
-bool IsLineEnd(uint8_t c) { return c == kCr || c == kLf || c == kEndOfData; }
-
-// How many of the n bytes at p come before the first CR, LF or 1Ah. Eight
-// bytes at a time: all three lie below 1Bh, which text seldom holds
-// otherwise, so only a word with such a byte is looked into, and then for
-// the three exactly.
-size_t LineEndIn(const uint8_t* p, size_t n) {
-  size_t at = 0;
-  for (; at + 8 <= n; at += 8) {
-    const uint64_t w = LoadWord(p + at);
-    if (!SomeByteBelow(w, kEndOfData + 1)) continue;
-    const unsigned ends =
-        BytesEqual(w, kCr) | BytesEqual(w, kLf) | BytesEqual(w, kEndOfData);
-    if (ends != 0) return at + static_cast<size_t>(__builtin_ctz(ends));
-  }
-  for (; at < n; ++at)
-    if (IsLineEnd(p[at])) return at;
-  return n;
+// How many bytes from f.pos come before the line's end (CR or LF), or
+// before the buffer's end. The next CR is kept until reading passes it, so
+// that a file of LF line ends is looked through for a CR once a block, and
+// the LF is looked for only up to it, so that neither search runs past the
+// line's own end.
+size_t LineEndIn(TextFile& f) {
+  if (f.next_cr < f.pos) f.next_cr = NextCr(f, f.pos);
+  const void* lf = std::memchr(f.buf + f.pos, kLf, f.next_cr - f.pos);
+  const size_t end =
+      lf ? static_cast<size_t>(static_cast<const uint8_t*>(lf) - f.buf)
+         : f.next_cr;
+  return end - f.pos;
 }
 
 }  // namespace
 
 int TextOpen(TextFile& f, std::string_view name, const char* label) {
   f.label = label;
-  f.pos = f.end = 0;
+  f.pos = f.end = f.next_cr = 0;
   f.at_end = false;
   int err;
   // A FIFO's open waits for its writer; cut short, it is made again, as a
@@ -65,9 +71,7 @@ int TextOpen(TextFile& f, std::string_view name, const char* label) {
   return err;
 }
 
-bool TextEof(TextFile& f) {
-  return !Fill(f) || f.buf[f.pos] == kEndOfData;
-}
+bool TextEof(TextFile& f) { return !Fill(f); }
 
 TextLine TextNextLine(TextFile& f) {
   // Lines from the buffer need no read, and a long run of comment or blank
@@ -78,18 +82,14 @@ TextLine TextNextLine(TextFile& f) {
     // The line's bytes held in the buffer, up to its end or the buffer's.
     const uint8_t* from = f.buf + f.pos;
     const size_t held = f.end - f.pos;
-    const size_t n = LineEndIn(from, held);
+    const size_t n = LineEndIn(f);
     // Most lines lie whole in the buffer with their end: they are handed
     // out where they lie. Stepping over the end then needs no refill,
     // which would overwrite the line, unless a CR is the buffer's last
     // byte (its LF may come in the next block).
     if (first && n < held && (from[n] != kCr || n + 1 < held)) {
       f.pos += n;
-      const uint8_t c = f.buf[f.pos];
-      if (c != kEndOfData) {
-        ++f.pos;
-        if (c == kCr && f.buf[f.pos] == kLf) ++f.pos;
-      }
+      if (f.buf[f.pos++] == kCr && f.buf[f.pos] == kLf) ++f.pos;
       return {from, n < kTextLineMax ? n : kTextLineMax};
     }
     // The line or its end runs on into the next block: what is kept of it
@@ -99,10 +99,7 @@ TextLine TextNextLine(TextFile& f) {
     len += take;
     f.pos += n;
     if (n == held) continue;  // the line goes on in the next block
-    const uint8_t c = f.buf[f.pos];
-    if (c == kEndOfData) break;
-    ++f.pos;
-    if (c == kCr && Fill(f) && f.buf[f.pos] == kLf) ++f.pos;
+    if (f.buf[f.pos++] == kCr && Fill(f) && f.buf[f.pos] == kLf) ++f.pos;
     break;
   }
   return {f.carry, len};

@@ -32,6 +32,7 @@ struct TextFile {
   size_t pos = 0;             // next unread byte of buf
   size_t end = 0;             // bytes held in buf
   bool at_end = false;        // the file has nothing more to give
+  size_t next_cr = 0;         // the first CR in buf at or after pos; end: none
   // A block, and room behind it that is read but never filled.
   uint8_t buf[kTextBlock + kTextLineReadable];
   // A line that runs on across a refill, its first kTextLineMax bytes.

@@ -155,6 +155,7 @@ uint32_t* g_wanted_slots = nullptr;
 uint32_t g_wanted_mask = 0;
 uint32_t g_wanted_count = 0;
 uint32_t g_wanted_room = 0;  // the `most` that FirstWordIndexOnly was given
+uint32_t g_wanted_next = 0;  // the entry after the one found last
 
 // Which bytes of its three words a key of each length keeps.
 struct WantedMasks {
@@ -197,6 +198,11 @@ uint32_t WantedHash(const WantedKey& k) {
   return static_cast<uint32_t>(h >> 32);
 }
 
+bool SameKey(const WantedKey& a, const WantedKey& b) {
+  return a.len == b.len && a.word[0] == b.word[0] && a.word[1] == b.word[1] &&
+         a.word[2] == b.word[2];
+}
+
 // The number of the wanted entry with key `k`, or 0; `slot` is then the
 // free slot where it would go.
 uint32_t FindWanted(const WantedKey& k, uint32_t hash, uint32_t& slot) {
@@ -204,10 +210,7 @@ uint32_t FindWanted(const WantedKey& k, uint32_t hash, uint32_t& slot) {
        slot = (slot + 1) & g_wanted_mask) {
     const uint32_t held = g_wanted_slots[slot];
     if (held >> 16 != Check(hash)) continue;
-    const WantedKey& e = g_wanted[(held & 0xFFFF) - 1].key;
-    if (e.len == k.len && e.word[0] == k.word[0] && e.word[1] == k.word[1] &&
-        e.word[2] == k.word[2])
-      return held & 0xFFFF;
+    if (SameKey(g_wanted[(held & 0xFFFF) - 1].key, k)) return held & 0xFFFF;
   }
   return 0;
 }
@@ -299,8 +302,15 @@ DescriptionNode* FirstWordIndexFind(const uint8_t* word, int len,
     if (len > kWantedMost) return nullptr;
     const WantedKey k = len + 8 >= 24 ? WantedKeyOf(word, len, false)
                                       : WantedKeyOfFew(word, len, false);
-    uint32_t slot = 0;
-    const uint32_t found = FindWanted(k, WantedHash(k), slot);
+    // The pass asks for the tags in the order they were wanted: the one
+    // after the last found is looked at before the table.
+    uint32_t found = g_wanted_next;
+    if (found == 0 || found > g_wanted_count ||
+        !SameKey(g_wanted[found - 1].key, k)) {
+      uint32_t slot = 0;
+      found = FindWanted(k, WantedHash(k), slot);
+    }
+    g_wanted_next = found + 1;
     if (found == 0 || !g_wanted[found - 1].node) return nullptr;
     position = g_wanted[found - 1].position;
     return g_wanted[found - 1].node;
@@ -331,4 +341,5 @@ void FirstWordIndexFree() {
   g_wanted_mask = 0;
   g_wanted_count = 0;
   g_wanted_room = 0;
+  g_wanted_next = 0;
 }

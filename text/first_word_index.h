@@ -42,6 +42,8 @@ void FirstWordIndexInit();
 // each tag upper-cased, in a table of their own. An item whose key is none
 // of them takes no room and costs a probe; FirstWordIndexAdd returns 0 for
 // it, and FirstWordIndexFind finds nothing for any word but those keys.
+// Words looked up in the order they were wanted, as the update pass does,
+// are found without the table.
 void FirstWordIndexOnly(uint16_t most);
 void FirstWordIndexWant(const ShortString<20>& tag);
 // Adds the item of `node`, at list position `position`, whose key lies at

@@ -65,15 +65,12 @@ void ReadAreaRecord(const AreaIndexEntry& entry) {
   if (d.len > d.capacity()) d.len = static_cast<uint8_t>(d.capacity());
 }
 
-// Only a found entry's record is written, so only then is the record as
-// read made whole again, for the put-back.
+// The description field is all that the pass changes of a record.
 void WriteAreaRecord(const AreaIndexEntry& entry) {
-  uint8_t as_read[kAreaRecordSize];
-  std::memcpy(as_read, BytesOf(RecordBuffer), sizeof as_read);
-  std::memcpy(as_read + 24, g_description_as_read,
-              sizeof g_description_as_read);
   BlockWriteRecordAt(AreaRecordFile, entry.Offset, BytesOf(RecordBuffer),
-                     as_read, sizeof as_read);
+                     kAreaRecordSize,
+                     {offsetof(AreaRecord, Description), g_description_as_read,
+                      sizeof g_description_as_read});
 }
 
 void EndAreaRecordWrites(bool written) {

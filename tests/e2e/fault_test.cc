@@ -530,6 +530,27 @@ TEST(MemoryShortage, ReportedAfterAllThreeFilesAreOpen) {
   EXPECT_EQ(ReadFileBytes(home.kvx()), home.index);
 }
 
+// Memory that runs out while the list is read ends the run there, in
+// order, as error 203 at the list's allocation: the index was loaded, no
+// record has been read or written.
+TEST(MemoryShortage, RunningOutWhileTheListIsReadIsError203) {
+  for (Needs need : {Needs::kAddressSpaceLimit, Needs::kLimitMeetsAllocations})
+    if (const char* why = Unsupported(need)) GTEST_SKIP() << why;
+  std::string list;
+  for (int k = 1; k <= 40000; ++k)
+    list += ListLine("AREA" + std::to_string(k), "The files of area number " +
+                                                     std::to_string(k));
+  Home home;
+  BuildHome(home, {{"AREA1", "old"}}, list);
+  // Room for the index, a fraction of the list's 40,000 items.
+  RunResult r = RunWithRoom(home, rlim_t{1} << 20);
+  EXPECT_EQ(r.status, 203);
+  EXPECT_EQ(r.out, "Error 203 at allocate description list.\r\n");
+  EXPECT_EQ(r.err.find("Updating"), std::string::npos) << r.err;
+  EXPECT_EQ(ReadFileBytes(home.kvx()), home.index);
+  EXPECT_EQ(ReadFileBytes(home.kv()), home.records);
+}
+
 // Under a limit in force from the start, below one that lets the console
 // have its memory, the console's own first allocation fails: the run must
 // end through the error report like any other failed allocation, not

@@ -17,6 +17,13 @@ ToolUnderTest& Tool() {
 
 bool Windows() { return Tool().windows; }
 
+// Whether the program file is a 32-bit ELF program (its EI_CLASS).
+bool ThirtyTwoBitProgram(const std::string& path) {
+  std::ifstream file(path, std::ios::binary);
+  char h[5] = {};
+  return file.read(h, sizeof h) && h[4] == 1;
+}
+
 }  // namespace
 
 void SetToolUnderTest(const ToolUnderTest& tool) { Tool() = tool; }
@@ -40,6 +47,11 @@ int ErrorNumber(SystemError e) {
 }
 
 const char* Unsupported(Needs what) {
+  if (ToolIsEmulated() && what == Needs::kLimitMeetsAllocations &&
+      ThirtyTwoBitProgram(Tool().build_dir + "/do_zoze"))
+    return "qemu-user reserves a 32-bit program's whole address space as it "
+           "starts it, so a limit set later never meets the program's "
+           "allocations";
   if (ToolIsEmulated() && what == Needs::kSetIdProgram)
     return "qemu-user is started in the program's place, so the kernel "
            "never sees the copy's set-user-ID or set-group-ID bit";
@@ -60,6 +72,7 @@ const char* Unsupported(Needs what) {
   switch (what) {
     case Needs::kAddressSpaceLimit:
     case Needs::kLimitFromTheStart:
+    case Needs::kLimitMeetsAllocations:
       return "Wine reports the whole memory whatever the address-space limit";
     case Needs::kFifo:
       return "Wine opens a FIFO without waiting for its writer and may read "

@@ -44,6 +44,8 @@ int ErrorNumber(SystemError e);
 enum class Needs {
   kAddressSpaceLimit,  // an address-space limit the tool sees (ulimit -v)
   kLimitFromTheStart,  // ... one that holds it from its start, however low
+  kLimitMeetsAllocations,  // ... one set on the running tool that its
+                           // later allocations meet
   kFifo,               // a FIFO or /dev/stdin opened by name, read as on Linux
   kNamedPipe,          // a Windows named pipe (ListPipeServerPath)
   kAnsiTerminal,       // the tool writes SGR sequences to a terminal itself

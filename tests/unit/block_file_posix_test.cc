@@ -59,7 +59,7 @@ TEST(BlockOpen, OpensAnExistingFileForReadingAndWriting) {
   char buf[4];
   BlockReadAt(f, 6, buf, 4);
   EXPECT_EQ(std::string(buf, 4), "6789");
-  BlockWriteRecordAt(f, 2, "ab", "23", 2);
+  BlockWriteRecordAt(f, 2, "ab", 2, {0, "23", 2});
   EXPECT_EQ(BlockReadUpTo(f, 0, buf, 4), 4u);
   EXPECT_EQ(std::string(buf, 4), "01ab");
   EXPECT_EQ(BlockReadUpTo(f, 8, buf, 4), 2u);  // the count, short at the end
@@ -78,18 +78,18 @@ TEST(BlockWriteRecordAt, NeverExtendsTheFile) {
   RecordFile file("0123456789");
   BlockFile& f = file.f;
   const std::string& path = file.path;
-  EXPECT_REPORT(BlockWriteRecordAt(f, 8, "abc", "89", 3), 101,
+  EXPECT_REPORT(BlockWriteRecordAt(f, 8, "abc", 3, {0, "89", 2}), 101,
                 "Error 101 at size AREAFILE\\.KV");
-  EXPECT_REPORT(BlockWriteRecordAt(f, 11, "abc", "", 3), 101,
+  EXPECT_REPORT(BlockWriteRecordAt(f, 11, "abc", 3, {0, "", 0}), 101,
                 "Error 101 at size AREAFILE\\.KV");
-  EXPECT_REPORT(BlockWriteRecordAt(f, -1, "abc", "", 3), EINVAL,
+  EXPECT_REPORT(BlockWriteRecordAt(f, -1, "abc", 3, {0, "", 0}), EINVAL,
                 "Error 022 at seek AREAFILE\\.KV");
   char buf[3];
   EXPECT_REPORT(BlockReadAt(f, -1, buf, 3), EINVAL,
                 "Error 022 at seek AREAFILE\\.KV");
   EXPECT_EQ(ReadFileBytes(path), "0123456789");
 
-  BlockWriteRecordAt(f, 7, "abc", "789", 3);  // up to the end exactly is fine
+  BlockWriteRecordAt(f, 7, "abc", 3, {0, "789", 3});  // up to the end exactly is fine
   EXPECT_EQ(ReadFileBytes(path), "0123456abc");
 }
 
@@ -118,8 +118,8 @@ TEST(BlockWriteRecordAt, FileSizeLimitMetByAWriteIsError101) {
 // The file-size limit is the one in force when the platform starts: a
 // record whose end lies beyond it is refused at "limit" with nothing
 // written. A limit lowered later is the kernel's to meet: it stores the
-// part below it, which is put back to the old bytes, and the run ends at
-// "write".
+// part below it, and what that part changed is put back to the old bytes,
+// and the run ends at "write".
 TEST(BlockWriteRecordAt, FileSizeLimitIsTheOneAtTheStart) {
   const std::string bytes(200, '.');
   RecordFile file(bytes);
@@ -131,14 +131,16 @@ TEST(BlockWriteRecordAt, FileSizeLimitIsTheOneAtTheStart) {
   auto limit_then_start = [&] {
     setrlimit(RLIMIT_FSIZE, &limit);
     PlatformStart(1, argv);
-    BlockWriteRecordAt(f, 96, "abcdefgh", "........", 8);
+    BlockWriteRecordAt(f, 96, "abcdefgh", 8, {0, "........", 8});
   };
   EXPECT_REPORT(limit_then_start(), 101, "Error 101 at limit AREAFILE\\.KV");
   auto start_then_limit = [&] {
     PlatformStart(1, argv);
-    BlockWriteRecordAt(f, 0, "ab", "..", 2);  // within the limit: written
+    BlockWriteRecordAt(f, 0, "ab", 2, {0, "..", 2});  // within the limit: written
     setrlimit(RLIMIT_FSIZE, &limit);
-    BlockWriteRecordAt(f, 96, "abcdefgh", "........", 8);
+    // It changes bytes 2 to 5 of the record alone, of which the kernel
+    // stores 2 and 3.
+    BlockWriteRecordAt(f, 96, "..cdef..", 8, {2, "....", 4});
   };
   EXPECT_REPORT(start_then_limit(), 101, "Error 101 at write AREAFILE\\.KV");
   EXPECT_EQ(ReadFileBytes(file.path), "ab" + bytes.substr(2));

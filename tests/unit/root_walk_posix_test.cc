@@ -1,8 +1,8 @@
 // Root's rules for links, on trees set up as the board's account could set
 // them: links anywhere on the path, chains, the writers of a file's
-// directory, /proc's magic links, a name swapped once it was judged, and
-// where an absolute name starts. The rules hold for root alone, so
-// the tests need it.
+// directory, /proc's magic links, a name swapped once it was judged,
+// where an absolute name starts, and a kernel without openat2. The rules
+// hold for root alone, so the tests need it.
 #include "platform/root_walk_posix.h"
 
 #include <errno.h>
@@ -12,8 +12,14 @@
 #include <sched.h>
 #include <stdio.h>
 #include <string.h>
+#include <linux/filter.h>
+#include <linux/openat2.h>
+#include <linux/seccomp.h>
+#include <stddef.h>
 #include <sys/mount.h>
+#include <sys/prctl.h>
 #include <sys/stat.h>
+#include <sys/syscall.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -272,32 +278,16 @@ TEST_F(RootLinks, DirectorySwappedOnceEnteredGainsNothing) {
 }
 
 
-// Where an absolute name starts for a process that root has put in a
-// chroot, `jail`, with its working directory left outside it: what
-// RootOpenIn opens at `path` then, or "-errno", or why the child could not
-// be set up ("!..."). With `mount_proc`, a /proc is mounted in the jail
-// first, in a mount namespace of the child's own, which goes with it.
-std::string OpenedInChroot(const std::string& jail, const std::string& cwd,
-                           const std::string& path, bool mount_proc) {
+// What `run` gives in a child process of its own, which may change what it
+// likes there; "!the child failed" when it did not end well.
+template <typename Run>
+std::string InChild(Run run) {
   int out[2];
   if (pipe(out) != 0) return "!pipe";
   const pid_t child = fork();
   if (child == 0) {
     close(out[0]);
-    std::string got;
-    if (mount_proc && unshare(CLONE_NEWNS) != 0)
-      got = std::string("!unshare: ") + strerror(errno);
-    else if (mount_proc &&
-             mount(nullptr, "/", nullptr, MS_REC | MS_PRIVATE, nullptr) != 0)
-      got = std::string("!mount --make-rprivate /: ") + strerror(errno);
-    else if (mount_proc && mount("proc", (jail + "/proc").c_str(), "proc",
-                                 MS_NOSUID | MS_NODEV | MS_NOEXEC,
-                                 nullptr) != 0)
-      got = std::string("!mount proc: ") + strerror(errno);
-    else if (chdir(cwd.c_str()) != 0 || chroot(jail.c_str()) != 0)
-      got = std::string("!chroot: ") + strerror(errno);
-    else
-      got = Opened(path);
+    const std::string got = run();
     const ssize_t n = write(out[1], got.data(), got.size());
     _exit(n == static_cast<ssize_t>(got.size()) ? 0 : 1);
   }
@@ -317,6 +307,28 @@ std::string OpenedInChroot(const std::string& jail, const std::string& cwd,
   return got;
 }
 
+// Where an absolute name starts for a process that root has put in a
+// chroot, `jail`, with its working directory left outside it: what
+// RootOpenIn opens at `path` then, or "-errno", or why the child could not
+// be set up ("!..."). With `mount_proc`, a /proc is mounted in the jail
+// first, in a mount namespace of the child's own, which goes with it.
+std::string OpenedInChroot(const std::string& jail, const std::string& cwd,
+                           const std::string& path, bool mount_proc) {
+  return InChild([&]() -> std::string {
+    if (mount_proc && unshare(CLONE_NEWNS) != 0)
+      return std::string("!unshare: ") + strerror(errno);
+    if (mount_proc &&
+        mount(nullptr, "/", nullptr, MS_REC | MS_PRIVATE, nullptr) != 0)
+      return std::string("!mount --make-rprivate /: ") + strerror(errno);
+    if (mount_proc && mount("proc", (jail + "/proc").c_str(), "proc",
+                            MS_NOSUID | MS_NODEV | MS_NOEXEC, nullptr) != 0)
+      return std::string("!mount proc: ") + strerror(errno);
+    if (chdir(cwd.c_str()) != 0 || chroot(jail.c_str()) != 0)
+      return std::string("!chroot: ") + strerror(errno);
+    return Opened(path);
+  });
+}
+
 bool SameDirectory(const char* a, const char* b) {
   struct stat sa, sb;
   return stat(a, &sa) == 0 && stat(b, &sb) == 0 && sa.st_dev == sb.st_dev &&
@@ -329,6 +341,50 @@ bool SameDirectory(const char* a, const char* b) {
 // /proc mounted in the chroot gives its root; without one, "/" by its name
 // does, and a /proc there that is a plain directory, with a link of its own
 // at self/root, is not believed.
+// Makes every openat2 of this process fail with `err`, as a kernel without
+// it (ENOSYS) or a filter that forbids it (EPERM) would; false where no
+// filter can be installed (an emulator) or the call still goes through.
+bool RefuseOpenat2(int err) {
+  struct sock_filter filter[] = {
+      BPF_STMT(BPF_LD | BPF_W | BPF_ABS, offsetof(struct seccomp_data, nr)),
+      BPF_JUMP(BPF_JMP | BPF_JEQ | BPF_K, SYS_openat2, 0, 1),
+      BPF_STMT(BPF_RET | BPF_K,
+               SECCOMP_RET_ERRNO | (static_cast<uint32_t>(err) & SECCOMP_RET_DATA)),
+      BPF_STMT(BPF_RET | BPF_K, SECCOMP_RET_ALLOW),
+  };
+  struct sock_fprog program = {sizeof filter / sizeof filter[0], filter};
+  if (prctl(PR_SET_NO_NEW_PRIVS, 1, 0, 0, 0) != 0 ||
+      prctl(PR_SET_SECCOMP, SECCOMP_MODE_FILTER, &program) != 0)
+    return false;
+  struct open_how how {};
+  how.flags = O_PATH;
+  return syscall(SYS_openat2, AT_FDCWD, "/", &how, sizeof how) == -1 &&
+         errno == err;
+}
+
+// Most opens take one openat2 that meets no link; where the kernel or a
+// filter refuses it, the walk one name at a time gives every open the
+// same answer, a refusal and a failure's number too.
+TEST_F(RootLinks, WithoutOpenat2TheWalkGivesTheSameAnswers) {
+  Link(dir_ / "root's/dir", dir_ / "root's", 0);
+  Link(dir_ / "other's/dir", dir_ / "root's", other_);
+  const std::string paths[] = {
+      dir_ / "root's/file",      dir_ / "root's/dir/file",
+      dir_ / "other's/dir/file", dir_ / "other's/file",
+      dir_ / "missing/file",     dir_ / "root's/file/file",
+  };
+  for (int refused : {ENOSYS, EPERM}) {
+    for (const std::string& path : paths) {
+      SCOPED_TRACE(path + ", openat2 refused with " + std::to_string(refused));
+      const std::string got = InChild([&]() -> std::string {
+        return RefuseOpenat2(refused) ? Opened(path) : "!no filter";
+      });
+      if (got == "!no filter") GTEST_SKIP() << "no filter can refuse openat2 here";
+      EXPECT_EQ(got, Opened(path));
+    }
+  }
+}
+
 TEST_F(RootLinks, AbsoluteNamesStartAtTheProcesssOwnRoot) {
   const std::string name = dir_.path + "/same/file";
   MakeDir(dir_ / "same");
