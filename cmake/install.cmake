@@ -6,11 +6,11 @@
 include(GNUInstallDirs)
 if(WIN32)
   install(TARGETS do_zoze do_zoze_preview RUNTIME DESTINATION .)
-  install(FILES packaging/windows/README.txt DESTINATION .)
+  install(FILES ${zoze_manual_dir}/README.txt DESTINATION .)
   install(FILES demo/home/AREAFILE.KVX demo/home/AREAFILE.KV
                 demo/home/FILEBONE.NA DESTINATION demo/home)
 else()
   install(TARGETS do_zoze do_zoze_preview)
-  install(FILES doc/do_zoze.1 doc/do_zoze_preview.1
+  install(FILES ${zoze_manual_dir}/do_zoze.1 ${zoze_manual_dir}/do_zoze_preview.1
           DESTINATION ${CMAKE_INSTALL_MANDIR}/man1)
 endif()

@@ -1,13 +1,11 @@
 // Writes the manual pages and the Windows README.txt from the manual's
 // sources (doc/manual.h):
 //
-//   make_manual SOURCE-DIR [OUT-DIR]
+//   make_manual SOURCE-DIR OUT-DIR
 //
 // reads SOURCE-DIR/doc/do_zoze.manual and do_zoze_preview.manual and writes
-// doc/do_zoze.1, doc/do_zoze_preview.1 and packaging/windows/README.txt
-// under OUT-DIR (SOURCE-DIR when it is not given), where they are
-// committed. The end-to-end tests fail when the committed ones are not what
-// it writes.
+// do_zoze.1, do_zoze_preview.1 and README.txt into OUT-DIR. The build runs
+// it (doc/CMakeLists.txt): the sources are the only copy kept.
 #include <filesystem>
 #include <fstream>
 #include <iostream>
@@ -42,12 +40,12 @@ bool Write(const std::filesystem::path& path, const std::string& text) {
 }  // namespace
 
 int main(int argc, char** argv) {
-  if (argc != 2 && argc != 3) {
-    std::cerr << "usage: make_manual SOURCE-DIR [OUT-DIR]\n";
+  if (argc != 3) {
+    std::cerr << "usage: make_manual SOURCE-DIR OUT-DIR\n";
     return 2;
   }
   const std::filesystem::path source_dir = argv[1];
-  const std::filesystem::path out_dir = argc == 3 ? argv[2] : argv[1];
+  const std::filesystem::path out_dir = argv[2];
   const ManualFacts facts{DO_ZOZE_VERSION, KnownCodePages()};
   std::vector<ManualPage> windows_pages;
   for (const char* program : kPrograms) {
@@ -67,7 +65,7 @@ int main(int argc, char** argv) {
       std::cerr << "make_manual: " << error << "\n";
       return 1;
     }
-    if (!Write(out_dir / "doc" / (std::string(program) + ".1"),
+    if (!Write(out_dir / (std::string(program) + ".1"),
                ManualPageRoff(linux_page, facts)))
       return 1;
     windows_pages.push_back(std::move(windows_page));
@@ -77,5 +75,5 @@ int main(int argc, char** argv) {
     std::cerr << "make_manual: README.txt: " << error << "\n";
     return 1;
   }
-  return Write(out_dir / "packaging" / "windows" / "README.txt", text) ? 0 : 1;
+  return Write(out_dir / "README.txt", text) ? 0 : 1;
 }

@@ -1,10 +1,10 @@
 // The manual's one source and what is made from it.
 //
 // Each program has one source, doc/PROGRAM.manual, for both systems. From
-// the do_zoze source and the do_zoze_preview source, make_manual writes the
-// Linux manual pages (doc/PROGRAM.1, roff, Linux's parts) and the Windows
-// ZIP's README.txt (plain ASCII text in CR LF lines, Windows' parts of
-// both sources, one after the other). The source reads as plain text:
+// the do_zoze source and the do_zoze_preview source, make_manual writes, in
+// the build, the Linux manual pages (PROGRAM.1, roff, Linux's parts) and
+// the Windows ZIP's README.txt (plain ASCII text in CR LF lines, Windows'
+// parts of both sources, one after the other). The source reads as plain text:
 //
 //   // NOTE            a line for the manual's authors alone
 //   {linux}            the lines up to {end} are for that system alone

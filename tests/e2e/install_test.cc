@@ -27,12 +27,11 @@ TEST(Install, PutsTheToolAndItsPageUnderThePrefix) {
   if (ManualPagesInstalledAsSource()) {
     for (const std::string name : {"do_zoze", "do_zoze_preview"}) {
       EXPECT_EQ(ReadFileBytes(InstalledManualPage(prefix.path, name)),
-                ReadFileBytes(source + "/doc/" + name + ".1"))
+                ReadFileBytes(MadeManualFile(name + ".1")))
           << name;
     }
-  } else {  // Windows: README.txt as committed, and the demo home
-    const std::string readme =
-        ReadFileBytes(source + "/packaging/windows/README.txt");
+  } else {  // Windows: README.txt as the build made it, and the demo home
+    const std::string readme = ReadFileBytes(MadeManualFile("README.txt"));
     EXPECT_EQ(ReadFileBytes(prefix.path + "/README.txt"), readme);
     // What README.txt says the folder holds is what is installed (and so
     // what the ZIP holds): "    NAME  what it is" in its section.

@@ -426,9 +426,8 @@ TEST(ManualClaims, TheFirstStepsInCmd) {
 TEST(ManualClaims, TheCodePages) {
   const std::string taken = CodePagesTaken();
   ASSERT_NE(taken.find("437, "), std::string::npos) << taken;
-  for (const char* made : {"/doc/do_zoze.1", "/doc/do_zoze_preview.1",
-                           "/packaging/windows/README.txt"})
-    EXPECT_NE(OneSpaced(ReadFileBytes(kSource + made)).find(taken),
+  for (const char* made : {"do_zoze.1", "do_zoze_preview.1", "README.txt"})
+    EXPECT_NE(OneSpaced(ReadFileBytes(MadeManualFile(made))).find(taken),
               std::string::npos)
         << made;
   RunOptions help;

@@ -1,6 +1,6 @@
-// The manual as committed: what make_manual writes from its sources, pages
-// that groff renders without a warning, and a README.txt that reads as a
-// text for Windows.
+// The manual as the build makes it: what make_manual writes from its
+// sources, pages that groff renders without a warning, and a README.txt
+// that reads as a text for Windows.
 #include "doc/manual.h"
 
 #include <gtest/gtest.h>
@@ -11,27 +11,27 @@
 
 #include "tests/support/temp_files.h"
 #include "tests/support/tool_runner.h"
+#include "tests/support/tool_system.h"
 
 namespace {
 
-const std::string kSource = DO_ZOZE_SOURCE_DIR;
-const char* const kMade[] = {"doc/do_zoze.1", "doc/do_zoze_preview.1",
-                             "packaging/windows/README.txt"};
+const char* const kMade[] = {"do_zoze.1", "do_zoze_preview.1", "README.txt"};
 
-TEST(Manual, CommittedFilesAreWhatTheGeneratorWrites) {
+// The build under test (a cross build's with a make_manual of its own
+// making) holds what this build's make_manual writes from the sources now.
+TEST(Manual, TheBuildHoldsWhatTheGeneratorWrites) {
   TempDir out;
   RunOptions o;
   o.binary = MAKE_MANUAL_BINARY;
-  o.args = {kSource, out.path};
+  o.args = {DO_ZOZE_SOURCE_DIR, out.path};
   RunResult r = RunTool(o);
   ASSERT_EQ(r.status, 0) << r.err;
   for (const char* name : kMade) {
     SCOPED_TRACE(name);
     const std::string made = ReadFileBytes(out / name);
     EXPECT_FALSE(made.empty());
-    EXPECT_TRUE(made == ReadFileBytes(kSource + "/" + name))
-        << name << " is stale: write it again with build/doc/make_manual . "
-        << "(from the sources' top directory)";
+    EXPECT_TRUE(made == ReadFileBytes(MadeManualFile(name)))
+        << MadeManualFile(name) << " is not what the sources make: build again";
   }
 }
 
@@ -60,7 +60,7 @@ TEST(Manual, PagesRenderWithoutWarnings) {
       SCOPED_TRACE(std::string(page) + " " + device);
       RunOptions o;
       o.binary = groff;
-      o.args = {"-man", device, "-ww", "-z", kSource + "/" + page};
+      o.args = {"-man", device, "-ww", "-z", MadeManualFile(page)};
       o.env["PATH"] = "/usr/local/bin:/usr/bin:/bin";
       RunResult r = RunTool(o);
       EXPECT_EQ(r.status, 0);
@@ -74,7 +74,7 @@ TEST(Manual, PagesRenderWithoutWarnings) {
 // Markdown or of a Linux system is in it: a part of the manual that is for
 // Linux alone and was not marked so would show.
 TEST(Manual, ReadmeTxtIsATextForWindows) {
-  const std::string text = ReadFileBytes(kSource + "/" + kMade[2]);
+  const std::string text = ReadFileBytes(MadeManualFile(kMade[2]));
   ASSERT_GE(text.size(), 2u);
   EXPECT_EQ(text.substr(text.size() - 2), "\r\n");
   size_t line = 1, column = 0;

@@ -156,3 +156,7 @@ std::string InstalledManualPage(const std::string& prefix,
 }
 
 bool ManualPagesInstalledAsSource() { return !Windows(); }
+
+std::string MadeManualFile(const std::string& name) {
+  return Tool().build_dir + "/manual/" + name;
+}

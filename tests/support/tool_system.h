@@ -102,4 +102,8 @@ std::string InstalledManualPage(const std::string& prefix,
                                 const std::string& name);
 bool ManualPagesInstalledAsSource();
 
+// What the build under test made of the manual's sources: "do_zoze.1",
+// "do_zoze_preview.1" or "README.txt".
+std::string MadeManualFile(const std::string& name);
+
 #endif  // DO_ZOZE_TESTS_SUPPORT_TOOL_SYSTEM_H_
