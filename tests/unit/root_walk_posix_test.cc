@@ -335,12 +335,6 @@ bool SameDirectory(const char* a, const char* b) {
          sa.st_ino == sb.st_ino;
 }
 
-// An absolute name is resolved from the process's own root, as the kernel
-// resolves it: in a chroot, the chroot's, also when the working directory
-// lies outside it, where the real root holds a file by the same name. A
-// /proc mounted in the chroot gives its root; without one, "/" by its name
-// does, and a /proc there that is a plain directory, with a link of its own
-// at self/root, is not believed.
 // Makes every openat2 of this process fail with `err`, as a kernel without
 // it (ENOSYS) or a filter that forbids it (EPERM) would; false where no
 // filter can be installed (an emulator) or the call still goes through.
@@ -385,6 +379,12 @@ TEST_F(RootLinks, WithoutOpenat2TheWalkGivesTheSameAnswers) {
   }
 }
 
+// An absolute name is resolved from the process's own root, as the kernel
+// resolves it: in a chroot, the chroot's, also when the working directory
+// lies outside it, where the real root holds a file by the same name. A
+// /proc mounted in the chroot gives its root; without one, "/" by its name
+// does, and a /proc there that is a plain directory, with a link of its own
+// at self/root, is not believed.
 TEST_F(RootLinks, AbsoluteNamesStartAtTheProcesssOwnRoot) {
   const std::string name = dir_.path + "/same/file";
   MakeDir(dir_ / "same");
