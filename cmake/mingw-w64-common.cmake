@@ -21,19 +21,14 @@ set(CMAKE_FIND_ROOT_PATH_MODE_PACKAGE ONLY)
 # libwinpthread, libgcc and libstdc++ DLLs beside them.
 set(CMAKE_EXE_LINKER_FLAGS_INIT "-static -static-libgcc -static-libstdc++")
 
-# Wine runs the tests, each build through the loader of its own word size.
-# Debian's /usr/bin/wine picks the 32-bit loader whenever wine32 is
-# installed, and a loader that meets a program of the other size runs it in
-# a second process behind start.exe: the program's output and status still
-# come through, but a SIGINT sent to the process a test started never
-# reaches the program, and the break tests could not tell a broken run from
-# a whole one. Debian keeps both loaders in /usr/lib/wine.
-#
-# The prefix lives in the build tree, made and stopped by the test run
-# itself (tests/cross/wine_prefix.sh). WINEDEBUG=-all keeps Wine's own messages
-# off the programs' standard error, and Wine converts arguments, the
-# environment and console text with the locale, so it must be UTF-8. Without
-# Wine the programs still build; only their tests cannot run.
+# Wine runs the tests, each build through the loader of its own word size
+# (Debian keeps both in /usr/lib/wine): /usr/bin/wine picks the 32-bit one
+# whenever wine32 is installed, and a loader that meets a program of the
+# other size runs it behind start.exe, where a test's SIGINT never reaches
+# it. The prefix lives in the build tree (tests/cross/wine_prefix.sh);
+# WINEDEBUG=-all keeps Wine's messages off standard error; the locale is
+# UTF-8, as Wine converts arguments, environment and console text with it.
+# Without Wine the programs still build; only their tests cannot run.
 find_program(DO_ZOZE_WINE NAMES ${zoze_wine_loader} HINTS /usr/lib/wine)
 if(DO_ZOZE_WINE)
   set(DO_ZOZE_WINE_ENV

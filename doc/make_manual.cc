@@ -29,7 +29,8 @@ bool ReadSource(const std::filesystem::path& path, std::string& text) {
 }
 
 bool Write(const std::filesystem::path& path, const std::string& text) {
-  std::filesystem::create_directories(path.parent_path());
+  std::error_code ignored;  // a directory not made fails the open below
+  std::filesystem::create_directories(path.parent_path(), ignored);
   std::ofstream out(path, std::ios::binary);
   out << text;
   out.close();

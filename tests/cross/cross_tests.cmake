@@ -1,9 +1,7 @@
-# The tests of a cross build, run on this machine: the unit tests (unit/)
-# are built for the target and run through its emulator
-# (CMAKE_CROSSCOMPILING_EMULATOR: Wine, or qemu-user); the end-to-end tests
-# are the native build's, which start this build's programs through the
-# same emulator. The Windows build's tests need Wine's prefix: a ctest
-# fixture starts it in the build tree before them and stops its server
+# The tests of a cross build, run here: the unit tests built for the target
+# and run through its emulator (Wine or qemu-user), and the native build's
+# end-to-end tests, which start this build's programs through it. Wine's
+# prefix is started in the build tree by a fixture before them and stopped
 # after them.
 if(NOT CMAKE_CROSSCOMPILING_EMULATOR)
   message(STATUS "No emulator: the programs are built, not tested")
