@@ -119,9 +119,14 @@ bool operator!=(const ShortString<A>& a, const char* b) {
 // behind the text survives a read and a write. A stored length above N is
 // outside the format and is read as N, so nothing past the field is used.
 template <int N>
+void CapStoredLength(ShortString<N>& s) {
+  if (s.len > N) s.len = static_cast<uint8_t>(N);
+}
+template <int N>
 void LoadField(ShortString<N>& s, const uint8_t* field) {
   std::memcpy(s.data, field + 1, N);
-  s.len = field[0] <= N ? field[0] : static_cast<uint8_t>(N);
+  s.len = field[0];
+  CapStoredLength(s);
 }
 template <int N>
 void StoreField(const ShortString<N>& s, uint8_t* field) {

@@ -21,15 +21,12 @@ uint8_t* BytesOf(AreaRecord& r) { return reinterpret_cast<uint8_t*>(&r); }
 }  // namespace
 
 void DecodeAreaRecord(AreaRecord& r, const uint8_t* bytes) {
-  std::memcpy(r.Lead, bytes, sizeof r.Lead);
-  LoadField(r.Description, bytes + 24);
-  std::memcpy(r.Rest, bytes + 75, sizeof r.Rest);
+  std::memcpy(BytesOf(r), bytes, kAreaRecordSize);
+  CapStoredLength(r.Description);
 }
 
 void EncodeAreaRecord(const AreaRecord& r, uint8_t* bytes) {
-  std::memcpy(bytes, r.Lead, sizeof r.Lead);
-  StoreField(r.Description, bytes + 24);
-  std::memcpy(bytes + 75, r.Rest, sizeof r.Rest);
+  std::memcpy(bytes, &r, kAreaRecordSize);
 }
 
 void LoadAreaIndex() {
@@ -60,9 +57,9 @@ void ReadAreaRecordBytes(const AreaIndexEntry& entry,
 void ReadAreaRecord(const AreaIndexEntry& entry) {
   uint8_t* bytes = BytesOf(RecordBuffer);
   BlockReadAt(AreaRecordFile, entry.Offset, bytes, kAreaRecordSize);
-  std::memcpy(g_description_as_read, bytes + 24, sizeof g_description_as_read);
-  ShortString<50>& d = RecordBuffer.Description;
-  if (d.len > d.capacity()) d.len = static_cast<uint8_t>(d.capacity());
+  std::memcpy(g_description_as_read, bytes + offsetof(AreaRecord, Description),
+              sizeof g_description_as_read);
+  CapStoredLength(RecordBuffer.Description);
 }
 
 // The description field is all that the pass changes of a record.

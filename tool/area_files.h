@@ -6,8 +6,8 @@
 // reorders either file, and never writes the index. AreaRecord's fields are
 // the record's bytes in the file's order, with nothing between them, so
 // do_zoze reads a record straight into RecordBuffer and writes it back from
-// there, its description patched in place; the preview decodes and encodes
-// records field by field.
+// there, its description patched in place; the preview copies records in
+// and out of RecordBuffer whole (DecodeAreaRecord, EncodeAreaRecord).
 #ifndef DO_ZOZE_TOOL_AREA_FILES_H_
 #define DO_ZOZE_TOOL_AREA_FILES_H_
 
