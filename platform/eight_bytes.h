@@ -25,15 +25,14 @@ inline void StoreWord(uint8_t* p, uint64_t w) {
 // The low `n` bytes set (n from 0 to 7).
 constexpr uint64_t LowBytes(int n) { return (uint64_t{1} << (8 * n)) - 1; }
 
-// Bit k set where byte k equals `c`. The XOR turns those bytes into zero;
-// the sum then sets a byte's high bit unless the byte is zero, without a
-// carry from one byte into the next; the multiply gathers the eight high
-// bits into the top byte, byte k into bit k.
-constexpr unsigned BytesEqual(uint64_t w, uint8_t c) {
+// The high bit of each byte of `w` that equals `c`, and no other bit (byte
+// k's is bit 8k + 7). The XOR turns those bytes into zero, and the sum sets
+// a byte's high bit unless the byte is zero, without a carry from one byte
+// into the next.
+constexpr uint64_t BytesEqual(uint64_t w, uint8_t c) {
   constexpr uint64_t kLow7 = ~kHighBits;
   const uint64_t x = w ^ (c * kEachByte);
-  const uint64_t zero = ~(((x & kLow7) + kLow7) | x | kLow7);
-  return static_cast<unsigned>(((zero >> 7) * 0x0102040810204080ull) >> 56);
+  return ~(((x & kLow7) + kLow7) | x | kLow7);
 }
 
 #endif  // DO_ZOZE_PLATFORM_EIGHT_BYTES_H_

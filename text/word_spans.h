@@ -26,23 +26,13 @@ struct WordStarts {
   int start[kMostWordSpans]{};  // each one's first byte, from 0
 };
 
-// The high bit of each of the eight bytes of `w` that is a space, and no
-// other bit: the XOR turns spaces into zero bytes, and the sum sets a
-// byte's high bit unless the byte is zero, without a carry from one byte
-// into the next.
-constexpr uint64_t SpaceBits(uint64_t w) {
-  constexpr uint64_t kLow7 = ~kHighBits;
-  const uint64_t x = w ^ (uint64_t{' '} * kEachByte);
-  return ~(((x & kLow7) + kLow7) | x | kLow7);
-}
-
 // The first bytes of the first `most` words (1 to kMostWordSpans) of the
 // `len` bytes at `data`; the scan stops at the `most`-th. The bytes from
 // `len` up to `readable` are read, as the buffer holds them, but never
 // counted.
 //
 // Each step looks at eight bytes with the high bit of each byte standing
-// for it: a space's is set (SpaceBits), a word begins at a byte whose own
+// for it: a space's is set (BytesEqual), a word begins at a byte whose own
 // bit is clear and whose left neighbour's is set, the neighbour of the
 // first byte being the step before's last or, for the text's first, the
 // start of the text.
@@ -59,7 +49,7 @@ inline WordStarts ScanWordStarts(const uint8_t* data, int len, int readable,
       for (int k = 0; at + k < readable; ++k) tail[k] = data[at + k];
       word = LoadWord(tail);
     }
-    const uint64_t spaces = SpaceBits(word);
+    const uint64_t spaces = BytesEqual(word, ' ');
     uint64_t starts = ~spaces & (spaces << 8 | space_before) & kHighBits;
     if (len - at < 8) starts &= LowBytes(len - at);
     space_before = spaces >> 56;
@@ -77,9 +67,9 @@ inline int WordEnd(const uint8_t* data, int len, int readable, int start) {
   constexpr uint8_t kSpace = ' ';
   int end = start;
   for (; end + 8 <= readable; end += 8) {
-    const unsigned spaces = BytesEqual(LoadWord(data + end), kSpace);
+    const uint64_t spaces = BytesEqual(LoadWord(data + end), kSpace);
     if (spaces != 0) {
-      end += __builtin_ctz(spaces);
+      end += __builtin_ctzll(spaces) / 8;
       return end < len ? end : len;
     }
     if (end + 8 >= len) return len;
