@@ -26,11 +26,6 @@
 
 namespace {
 
-// Error 101, at the cause that ended the run.
-std::string Report101(const std::string& cause) {
-  return "Error 101 at " + cause + " AREAFILE.KV.\r\n";
-}
-
 // Whether the tool under test keeps AREAFILE.KV in `dir` to itself against
 // the test's own calls: the Linux build, where the kernel gives write
 // leases on files in `dir` (not on every file system; the tool then runs on
@@ -207,7 +202,8 @@ TEST(AreaFileAlone, OpenedOrShortenedMeanwhileWaitsForTheToolToEnd) {
     });
     ASSERT_TRUE(acted) << "the run never waited in the write of " << h.found;
     EXPECT_EQ(r.status, 101);
-    EXPECT_EQ(r.out, Report101(leased ? "lease" : "size"));
+    EXPECT_EQ(r.out, ErrorReportLine(101, leased ? "lease AREAFILE.KV"
+                                                 : "size AREAFILE.KV"));
     EXPECT_EQ(ReadFileBytes(h.home.kvx()), h.home.index);
     const std::string first = FirstRewritten(h.home);
     EXPECT_EQ(ReadFileBytes(h.home.kv()),
@@ -256,7 +252,7 @@ TEST(AreaFileAlone, ShortenedWhileTheListWaitsEndsTheWait) {
     ASSERT_TRUE(cut);
     EXPECT_TRUE(tool_let_go_first);
     EXPECT_EQ(r.status, 101);
-    EXPECT_EQ(r.out, Report101("lease"));
+    EXPECT_EQ(r.out, ErrorReportLine(101, "lease AREAFILE.KV"));
     EXPECT_EQ(ReadFileBytes(home.kvx()), home.index);
     EXPECT_EQ(ReadFileBytes(home.kv()), home.records.substr(0, 100));
   }
@@ -287,7 +283,8 @@ TEST(AreaFileAlone, FileSizeLimitLoweredMeanwhileNeverTearsARecord) {
     const std::string cut_now = RecordNow(h.home, 2);
     if (at < 724) {
       if (cut_now != OldRecord(h.home, 2)) ++torn;
-      if (r.status != 101 || r.out != Report101("write") ||
+      if (r.status != 101 ||
+          r.out != ErrorReportLine(101, "write AREAFILE.KV") ||
           ReadFileBytes(h.home.kv()) != first)
         ++wrong;
     } else {
@@ -321,7 +318,7 @@ TEST(AreaFileAlone, FileRenamedOverTheNameMeanwhileIsError101) {
   });
   ASSERT_TRUE(renamed);
   EXPECT_EQ(r.status, 101);
-  EXPECT_EQ(r.out, Report101("name"));
+  EXPECT_EQ(r.out, ErrorReportLine(101, "name AREAFILE.KV"));
   const std::string rest = h.console + h.found + "\r" + std::string(79, ' ') +
                            "\r" + ProgressFound("BEYOND", "Never written");
   EXPECT_EQ(r.err, rest);
