@@ -19,6 +19,7 @@
 #include <string>
 #include <vector>
 
+#include "tests/support/another_user_posix.h"
 #include "tests/support/area_fixtures.h"
 #include "tests/support/fifo_posix.h"
 #include "tests/support/tool_runner.h"
@@ -146,8 +147,11 @@ TEST(AreaFileAlone, OpenInAnotherProgramWhenTheRunStarts) {
 // lease: it runs as it always has, also beside another program that has the
 // file open, guarded only by the checks before each record write.
 TEST(AreaFileAlone, WithoutALeaseTheRunGoesOn) {
-  if (geteuid() != 0) GTEST_SKIP() << "running as another user needs root";
-  if (access("/usr/bin/setpriv", X_OK) != 0) GTEST_SKIP() << "no setpriv";
+  uid_t nobody = 0;
+  gid_t nogroup = 0;
+  if (const char* why = CannotActAsAnotherUser(nobody, nogroup))
+    GTEST_SKIP() << why;
+  if (const char* why = CannotRunAsAnotherUser()) GTEST_SKIP() << why;
   Home home;
   if (!LeasesWork(home.dir.path))
     GTEST_SKIP() << "the tool keeps no lease here";
@@ -157,12 +161,7 @@ TEST(AreaFileAlone, WithoutALeaseTheRunGoesOn) {
   ASSERT_EQ(chmod(home.dir.path.c_str(), 0755), 0);
   int other = open(home.kv().c_str(), O_RDONLY);
   ASSERT_GE(other, 0);
-  RunOptions o = OptionsFor(home);
-  o.binary = "/usr/bin/setpriv";
-  o.args = {"--reuid=65534", "--regid=65534", "--clear-groups"};
-  for (const std::string& word : LaunchCommand(ToolPath()))
-    o.args.push_back(word);
-  RunResult r = RunTool(o);
+  RunResult r = RunTool(AsAnotherUser(OptionsFor(home), nobody, nogroup));
   close(other);
   EXPECT_EQ(r.status, 0) << r.out;
   EXPECT_EQ(r.err, ConsoleUpTo(home, ProgressFound("AREA", "New description")) +
@@ -447,35 +446,22 @@ TEST(AreaFileAlone, PreviewHoldsItsLockToItsEnd) {
 struct User {
   const char* what;
   bool nobody;
+  uid_t uid;
+  gid_t gid;
 };
 
 std::vector<User> EveryUser() {
-  std::vector<User> users = {{"the test's user", false}};
-  if (geteuid() == 0 && !Unsupported(Needs::kPosixOwners) &&
-      access("/usr/bin/setpriv", X_OK) == 0)
-    users.push_back({"nobody", true});
+  std::vector<User> users = {{"the test's user", false, 0, 0}};
+  uid_t uid = 0;
+  gid_t gid = 0;
+  if (!CannotActAsAnotherUser(uid, gid) && !CannotRunAsAnotherUser())
+    users.push_back({"nobody", true, uid, gid});
   return users;
 }
 
-// The home, and every name in it, nobody's.
-void GiveToNobody(const Home& home) {
-  ASSERT_EQ(chown(home.dir.path.c_str(), 65534, 65534), 0);
-  for (const auto& e : std::filesystem::directory_iterator(home.dir.path))
-    ASSERT_EQ(lchown(e.path().c_str(), 65534, 65534), 0) << e.path();
-}
-
 // `o` as `user` runs it.
-RunOptions AsUser(RunOptions o, const User& user) {
-  if (!user.nobody) return o;
-  std::vector<std::string> args = {"--reuid=65534", "--regid=65534",
-                                   "--clear-groups"};
-  for (const std::string& word :
-       LaunchCommand(o.binary.empty() ? ToolPath() : o.binary))
-    args.push_back(word);
-  args.insert(args.end(), o.args.begin(), o.args.end());
-  o.binary = "/usr/bin/setpriv";
-  o.args = std::move(args);
-  return o;
+RunOptions AsUser(const RunOptions& o, const User& user) {
+  return user.nobody ? AsAnotherUser(o, user.uid, user.gid) : o;
 }
 
 // An AREAFILE.KV that reads as a list too: one record, area X's, whose lead
@@ -519,7 +505,7 @@ TEST(AreaFileAlone, ListThatIsTheRecordFileIsReadAsAList) {
       Home home;
       BuildSelfListingHome(home);
       if (c.make) c.make(home);
-      if (user.nobody) GiveToNobody(home);
+      if (user.nobody) GiveDirTo(home.dir.path, user.uid, user.gid);
       RunOptions o = OptionsFor(home);
       o.args = c.args;
 
@@ -579,7 +565,7 @@ TEST(AreaFileAlone, IndexThatIsTheRecordFileLeavesItUnopened) {
         BuildHome(home, {{"AREA", "old"}}, ListLine("AREA", "New description"));
         ASSERT_EQ(unlink(home.kvx().c_str()), 0);
         c.make(home);
-        if (user.nobody) GiveToNobody(home);
+        if (user.nobody) GiveDirTo(home.dir.path, user.uid, user.gid);
         RunOptions o = OptionsFor(home);
         if (preview) o.binary = PreviewPath();
         RunResult r = RunTool(AsUser(o, user));
