@@ -19,17 +19,13 @@
 #include <string>
 #include <vector>
 
+#include "tests/support/another_user_posix.h"
 #include "tests/support/area_fixtures.h"
 #include "tests/support/fifo_posix.h"
 #include "tests/support/tool_runner.h"
 #include "tests/support/tool_system.h"
 
 namespace {
-
-// Error 101, at the cause that ended the run.
-std::string Report101(const std::string& cause) {
-  return "Error 101 at " + cause + " AREAFILE.KV.\r\n";
-}
 
 // Whether the tool under test keeps AREAFILE.KV in `dir` to itself against
 // the test's own calls: the Linux build, where the kernel gives write
@@ -151,8 +147,11 @@ TEST(AreaFileAlone, OpenInAnotherProgramWhenTheRunStarts) {
 // lease: it runs as it always has, also beside another program that has the
 // file open, guarded only by the checks before each record write.
 TEST(AreaFileAlone, WithoutALeaseTheRunGoesOn) {
-  if (geteuid() != 0) GTEST_SKIP() << "running as another user needs root";
-  if (access("/usr/bin/setpriv", X_OK) != 0) GTEST_SKIP() << "no setpriv";
+  uid_t nobody = 0;
+  gid_t nogroup = 0;
+  if (const char* why = CannotActAsAnotherUser(nobody, nogroup))
+    GTEST_SKIP() << why;
+  if (const char* why = CannotRunAsAnotherUser()) GTEST_SKIP() << why;
   Home home;
   if (!LeasesWork(home.dir.path))
     GTEST_SKIP() << "the tool keeps no lease here";
@@ -162,12 +161,7 @@ TEST(AreaFileAlone, WithoutALeaseTheRunGoesOn) {
   ASSERT_EQ(chmod(home.dir.path.c_str(), 0755), 0);
   int other = open(home.kv().c_str(), O_RDONLY);
   ASSERT_GE(other, 0);
-  RunOptions o = OptionsFor(home);
-  o.binary = "/usr/bin/setpriv";
-  o.args = {"--reuid=65534", "--regid=65534", "--clear-groups"};
-  for (const std::string& word : LaunchCommand(ToolPath()))
-    o.args.push_back(word);
-  RunResult r = RunTool(o);
+  RunResult r = RunTool(AsAnotherUser(OptionsFor(home), nobody, nogroup));
   close(other);
   EXPECT_EQ(r.status, 0) << r.out;
   EXPECT_EQ(r.err, ConsoleUpTo(home, ProgressFound("AREA", "New description")) +
@@ -207,7 +201,8 @@ TEST(AreaFileAlone, OpenedOrShortenedMeanwhileWaitsForTheToolToEnd) {
     });
     ASSERT_TRUE(acted) << "the run never waited in the write of " << h.found;
     EXPECT_EQ(r.status, 101);
-    EXPECT_EQ(r.out, Report101(leased ? "lease" : "size"));
+    EXPECT_EQ(r.out, ErrorReportLine(101, leased ? "lease AREAFILE.KV"
+                                                 : "size AREAFILE.KV"));
     EXPECT_EQ(ReadFileBytes(h.home.kvx()), h.home.index);
     const std::string first = FirstRewritten(h.home);
     EXPECT_EQ(ReadFileBytes(h.home.kv()),
@@ -256,7 +251,7 @@ TEST(AreaFileAlone, ShortenedWhileTheListWaitsEndsTheWait) {
     ASSERT_TRUE(cut);
     EXPECT_TRUE(tool_let_go_first);
     EXPECT_EQ(r.status, 101);
-    EXPECT_EQ(r.out, Report101("lease"));
+    EXPECT_EQ(r.out, ErrorReportLine(101, "lease AREAFILE.KV"));
     EXPECT_EQ(ReadFileBytes(home.kvx()), home.index);
     EXPECT_EQ(ReadFileBytes(home.kv()), home.records.substr(0, 100));
   }
@@ -287,7 +282,8 @@ TEST(AreaFileAlone, FileSizeLimitLoweredMeanwhileNeverTearsARecord) {
     const std::string cut_now = RecordNow(h.home, 2);
     if (at < 724) {
       if (cut_now != OldRecord(h.home, 2)) ++torn;
-      if (r.status != 101 || r.out != Report101("write") ||
+      if (r.status != 101 ||
+          r.out != ErrorReportLine(101, "write AREAFILE.KV") ||
           ReadFileBytes(h.home.kv()) != first)
         ++wrong;
     } else {
@@ -321,7 +317,7 @@ TEST(AreaFileAlone, FileRenamedOverTheNameMeanwhileIsError101) {
   });
   ASSERT_TRUE(renamed);
   EXPECT_EQ(r.status, 101);
-  EXPECT_EQ(r.out, Report101("name"));
+  EXPECT_EQ(r.out, ErrorReportLine(101, "name AREAFILE.KV"));
   const std::string rest = h.console + h.found + "\r" + std::string(79, ' ') +
                            "\r" + ProgressFound("BEYOND", "Never written");
   EXPECT_EQ(r.err, rest);
@@ -450,35 +446,22 @@ TEST(AreaFileAlone, PreviewHoldsItsLockToItsEnd) {
 struct User {
   const char* what;
   bool nobody;
+  uid_t uid;
+  gid_t gid;
 };
 
 std::vector<User> EveryUser() {
-  std::vector<User> users = {{"the test's user", false}};
-  if (geteuid() == 0 && !Unsupported(Needs::kPosixOwners) &&
-      access("/usr/bin/setpriv", X_OK) == 0)
-    users.push_back({"nobody", true});
+  std::vector<User> users = {{"the test's user", false, 0, 0}};
+  uid_t uid = 0;
+  gid_t gid = 0;
+  if (!CannotActAsAnotherUser(uid, gid) && !CannotRunAsAnotherUser())
+    users.push_back({"nobody", true, uid, gid});
   return users;
 }
 
-// The home, and every name in it, nobody's.
-void GiveToNobody(const Home& home) {
-  ASSERT_EQ(chown(home.dir.path.c_str(), 65534, 65534), 0);
-  for (const auto& e : std::filesystem::directory_iterator(home.dir.path))
-    ASSERT_EQ(lchown(e.path().c_str(), 65534, 65534), 0) << e.path();
-}
-
 // `o` as `user` runs it.
-RunOptions AsUser(RunOptions o, const User& user) {
-  if (!user.nobody) return o;
-  std::vector<std::string> args = {"--reuid=65534", "--regid=65534",
-                                   "--clear-groups"};
-  for (const std::string& word :
-       LaunchCommand(o.binary.empty() ? ToolPath() : o.binary))
-    args.push_back(word);
-  args.insert(args.end(), o.args.begin(), o.args.end());
-  o.binary = "/usr/bin/setpriv";
-  o.args = std::move(args);
-  return o;
+RunOptions AsUser(const RunOptions& o, const User& user) {
+  return user.nobody ? AsAnotherUser(o, user.uid, user.gid) : o;
 }
 
 // An AREAFILE.KV that reads as a list too: one record, area X's, whose lead
@@ -522,7 +505,7 @@ TEST(AreaFileAlone, ListThatIsTheRecordFileIsReadAsAList) {
       Home home;
       BuildSelfListingHome(home);
       if (c.make) c.make(home);
-      if (user.nobody) GiveToNobody(home);
+      if (user.nobody) GiveDirTo(home.dir.path, user.uid, user.gid);
       RunOptions o = OptionsFor(home);
       o.args = c.args;
 
@@ -582,7 +565,7 @@ TEST(AreaFileAlone, IndexThatIsTheRecordFileLeavesItUnopened) {
         BuildHome(home, {{"AREA", "old"}}, ListLine("AREA", "New description"));
         ASSERT_EQ(unlink(home.kvx().c_str()), 0);
         c.make(home);
-        if (user.nobody) GiveToNobody(home);
+        if (user.nobody) GiveDirTo(home.dir.path, user.uid, user.gid);
         RunOptions o = OptionsFor(home);
         if (preview) o.binary = PreviewPath();
         RunResult r = RunTool(AsUser(o, user));

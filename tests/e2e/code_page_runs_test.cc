@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "tests/support/area_fixtures.h"
+#include "tests/support/code_page_list.h"
 #include "tests/support/tool_runner.h"
 #include "tests/support/tool_system.h"
 

@@ -16,7 +16,6 @@
 
 #include <algorithm>
 #include <cstdint>
-#include <cstdio>
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -26,13 +25,6 @@
 #include "tests/support/tool_system.h"
 
 namespace {
-
-// The error report's line for `code` at `location`.
-std::string Report(int code, const std::string& location) {
-  char digits[8];
-  snprintf(digits, sizeof digits, "%03d", code);
-  return "Error " + std::string(digits) + " at " + location + ".\r\n";
-}
 
 // A tmpfs of `pages` pages mounted over `dir` for as long as the value
 // lives, and not a moment longer if the test is killed: a process of its
@@ -193,7 +185,7 @@ TEST(Fault, FailedFlushEndsTheRunInPlaceOfTheSummary) {
     o.fdatasync_errno = err;
     RunResult r = RunTool(o);
     EXPECT_EQ(r.status, status);
-    EXPECT_EQ(r.out, Report(status, "flush AREAFILE.KV"));
+    EXPECT_EQ(r.out, ErrorReportLine(status, "flush AREAFILE.KV"));
     EXPECT_EQ(r.err, ConsoleUpTo(home, ProgressFound("FIRST", "New first") +
                                            ProgressNotFound("SKIPPED") +
                                            ProgressFound("LAST", "New last")));
@@ -313,7 +305,8 @@ TEST(Fault, UnreachableRecordInTheMiddleOfTheIndex) {
 
     RunResult r = RunTool(OptionsFor(home));
     EXPECT_EQ(r.status, c.status);
-    EXPECT_EQ(r.out, c.report ? c.report : Report(c.status, "seek AREAFILE.KV"));
+    EXPECT_EQ(r.out, c.report ? c.report
+                              : ErrorReportLine(c.status, "seek AREAFILE.KV"));
     EXPECT_EQ(r.err, ConsoleUpTo(home, ProgressFound("FIRST", "New first") +
                                            ProgressNotFound("SECOND") +
                                            "BROKEN"));
@@ -331,7 +324,7 @@ TEST(Fault, ConsoleClosedBeforeTheFirstLine) {
   o.close_stderr_reader = true;
   RunResult r = RunTool(o);
   EXPECT_EQ(r.status, ErrorNumber(SystemError::kClosedPipe));
-  EXPECT_EQ(r.out, Report(r.status, "console write"));
+  EXPECT_EQ(r.out, ErrorReportLine(r.status, "console write"));
   EXPECT_EQ(ReadFileBytes(home.kvx()), home.index);
   EXPECT_EQ(ReadFileBytes(home.kv()), home.records);
 }
@@ -357,7 +350,7 @@ TEST(Fault, ClosedStandardDescriptorsAreNeverTheAreaFiles) {
   o.closed_fds = {2};
   r = RunTool(o);
   EXPECT_EQ(r.status, ErrorNumber(SystemError::kClosedHandle));
-  EXPECT_EQ(r.out, Report(r.status, "console write"));
+  EXPECT_EQ(r.out, ErrorReportLine(r.status, "console write"));
   EXPECT_EQ(ReadFileBytes(home.kv()), home.records);
 }
 
@@ -381,7 +374,7 @@ TEST(Fault, ConsoleClosedInMidRunLeavesNoRecordHalfWritten) {
   o.close_stderr_after = 4096;
   RunResult r = RunTool(o);
   EXPECT_EQ(r.status, ErrorNumber(SystemError::kClosedPipe));
-  EXPECT_EQ(r.out, Report(r.status, "console write"));
+  EXPECT_EQ(r.out, ErrorReportLine(r.status, "console write"));
   EXPECT_TRUE(ReadFileBytes(home.kvx()) == home.index);
 
   // Records are rewritten in index order, each whole: a prefix of them is

@@ -2,7 +2,6 @@
 // and a set-user-ID or set-group-ID copy. Both need root to set up; the
 // Windows build has neither rule.
 #include <grp.h>
-#include <pwd.h>
 #include <sys/stat.h>
 #include <sys/statvfs.h>
 #include <unistd.h>
@@ -16,6 +15,7 @@
 #include <string>
 #include <vector>
 
+#include "tests/support/another_user_posix.h"
 #include "tests/support/area_fixtures.h"
 #include "tests/support/fifo_posix.h"
 #include "tests/support/tool_runner.h"
@@ -24,18 +24,6 @@
 namespace {
 
 namespace fs = std::filesystem;
-
-// Why the test cannot run, or nullptr; `nobody` gets that user's ids.
-const char* CannotActAsAnotherUser(uid_t& uid, gid_t& gid) {
-  if (const char* why = Unsupported(Needs::kPosixOwners)) return why;
-  if (geteuid() != 0) return "setting up files of another user needs root";
-  const struct passwd* pw = getpwnam("nobody");
-  if (!pw || pw->pw_uid == 0 || pw->pw_gid == 0)
-    return "no user nobody with a group of its own";
-  uid = pw->pw_uid;
-  gid = pw->pw_gid;
-  return nullptr;
-}
 
 // Root, run by cron on a home that the board's account can write, follows
 // none of that account's links to a file the account does not own: the
@@ -113,13 +101,6 @@ std::map<std::string, std::string> FilesUnder(const std::string& dir) {
   return files;
 }
 
-// The home and its files the account's, as the board's own home is.
-void GiveHomeTo(const Home& home, uid_t owner, gid_t group) {
-  ASSERT_EQ(chown(home.dir.path.c_str(), owner, group), 0);
-  for (const std::string& name : {home.kvx(), home.kv(), home.list()})
-    ASSERT_EQ(lchown(name.c_str(), owner, group), 0) << name;
-}
-
 // How a home and its files are owned, for the tests of who can write it.
 struct Ownership {
   uid_t owner;
@@ -168,7 +149,7 @@ TEST(WhoRunsIt, RootJudgesEveryLinkOnTheWay) {
   const auto ThroughSwappedDirectory = [&](Home& home, const Home& root,
                                            const std::string& name,
                                            const std::string& dir) {
-    GiveHomeTo(home, nobody, nogroup);
+    GiveDirTo(home.dir.path, nobody, nogroup);
     fs::remove(home.dir / name);
     fs::create_symlink(dir + "/" + name, home.dir / name);
     LinkOf(nobody, root.dir.path, home.dir / dir);
@@ -318,7 +299,7 @@ TEST(WhoRunsIt, RootFollowsItsOwnLinksAndStandardInput) {
     Home home;
     const std::string list = ListLine("AREA", "New description");
     BuildHome(home, {{"AREA", "old"}}, list);
-    GiveHomeTo(home, nobody, nogroup);
+    GiveDirTo(home.dir.path, nobody, nogroup);
     MakeDir(home.dir / "lists");
     MakeDir(home.dir / "data");
     fs::rename(home.list(), home.dir / "lists/cur.na");
@@ -460,9 +441,7 @@ TEST(WhoRunsIt, CopiesWithFileCapabilitiesRefuseToRun) {
   // An emulated program gets its interpreter's rights, not its file's
   // capabilities, as it never sees its set-user-ID bit.
   if (const char* why = Unsupported(Needs::kSetIdProgram)) GTEST_SKIP() << why;
-  const std::string setpriv = "/usr/bin/setpriv";
-  if (access(setpriv.c_str(), X_OK) != 0)
-    GTEST_SKIP() << "no setpriv to run a program as another user";
+  if (const char* why = CannotRunAsAnotherUser()) GTEST_SKIP() << why;
   TempDir bin;
   ASSERT_EQ(chmod(bin.path.c_str(), 0755), 0);
   struct statvfs fs_flags;
@@ -488,11 +467,9 @@ TEST(WhoRunsIt, CopiesWithFileCapabilitiesRefuseToRun) {
     MakeFifo(home.list());
 
     RunOptions o = OptionsFor(home);
-    o.binary = setpriv;
-    o.args = {"--reuid=" + std::to_string(nobody),
-              "--regid=" + std::to_string(nogroup), "--clear-groups", copy};
+    o.binary = copy;
     o.time_limit_seconds = 10;
-    RunResult r = RunTool(o);
+    RunResult r = RunTool(AsAnotherUser(o, nobody, nogroup));
     EXPECT_EQ(r.status, 1);
     EXPECT_EQ(r.out, "");
     EXPECT_EQ(r.err, std::string(c.program) +

@@ -1,5 +1,7 @@
 #include "tests/support/area_fixtures.h"
 
+#include <cstdio>
+
 std::string PatternRecordBytes(const std::string& description, uint8_t seed) {
   std::string r(kRecordBytes, '\0');
   for (size_t i = 0; i < r.size(); ++i)
@@ -89,4 +91,10 @@ std::string ConsoleUpTo(const Home& home, const std::string& progress,
                         const std::string& shown) {
   return PlainBanner(HomeDirShown(home)) + ReadingLine(shown) + UpdatingLine() +
          progress;
+}
+
+std::string ErrorReportLine(int code, const std::string& location) {
+  char digits[8];
+  snprintf(digits, sizeof digits, "%03d", code);
+  return "Error " + std::string(digits) + " at " + location + ".\r\n";
 }

@@ -83,4 +83,9 @@ std::string SummaryLine(int changed);
 std::string ConsoleUpTo(const Home& home, const std::string& progress,
                         const std::string& shown = "FILEBONE.NA");
 
+// The error report's line for `code` at `location` ("Error 101 at write
+// AREAFILE.KV.", CR LF), which a run that ends through it writes to
+// standard output.
+std::string ErrorReportLine(int code, const std::string& location);
+
 #endif  // DO_ZOZE_TESTS_SUPPORT_AREA_FIXTURES_H_

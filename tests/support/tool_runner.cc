@@ -23,7 +23,6 @@
 #include <unistd.h>
 
 #include <chrono>
-#include <fstream>
 #include <stdexcept>
 #include <vector>
 
@@ -402,19 +401,6 @@ std::string ProgramUnderTest(const std::string& name) {
 std::string ToolPath() { return ProgramUnderTest("do_zoze"); }
 std::string PreviewPath() { return ProgramUnderTest("do_zoze_preview"); }
 
-std::string KnownCodePagesShown() {
-  std::ifstream list(std::string(DO_ZOZE_SOURCE_DIR) +
-                     "/platform/code_pages.txt");
-  std::vector<std::string> numbers;
-  for (std::string line; std::getline(list, line);)
-    if (!line.empty() && line[0] != '#')
-      numbers.push_back(line.substr(0, line.find(' ')));
-  if (numbers.empty()) throw std::runtime_error("no platform/code_pages.txt");
-  std::string shown = numbers.front();
-  for (size_t k = 1; k < numbers.size(); ++k)
-    shown += (k + 1 < numbers.size() ? ", " : " or ") + numbers[k];
-  return shown;
-}
 std::string ListPipeServerPath() {
   return ProgramUnderTest("zoze_list_pipe_server");
 }

@@ -81,11 +81,6 @@ std::string PreviewPath();
 // (tests/support/list_pipe_server_windows.cc), for Needs::kNamedPipe.
 std::string ListPipeServerPath();
 
-// The code pages the programs take, as their messages list them ("437,
-// 737, ... 866 or 1125"), from the one list they are made from
-// (platform/code_pages.txt).
-std::string KnownCodePagesShown();
-
 RunResult RunTool(const RunOptions& options);
 
 // Runs under a pseudo-terminal (standard input, output and error all on it)

@@ -17,11 +17,22 @@ ToolUnderTest& Tool() {
 
 bool Windows() { return Tool().windows; }
 
-// Whether the program file is a 32-bit ELF program (its EI_CLASS).
-bool ThirtyTwoBitProgram(const std::string& path) {
+// What a program file's ELF header says of it: its class (EI_CLASS, 1 for
+// a 32-bit program) and machine (e_machine), both 0 for a file that is no
+// ELF program.
+struct ElfHeader {
+  int elf_class = 0;
+  int machine = 0;
+};
+
+ElfHeader ReadElfHeader(const std::string& path) {
   std::ifstream file(path, std::ios::binary);
-  char h[5] = {};
-  return file.read(h, sizeof h) && h[4] == 1;
+  unsigned char h[20] = {};
+  if (!file.read(reinterpret_cast<char*>(h), sizeof h) || h[0] != 0x7f ||
+      h[1] != 'E' || h[2] != 'L' || h[3] != 'F')
+    return {};
+  // e_machine, in the order the header's EI_DATA names: 2 is big-endian.
+  return {h[4], h[5] == 2 ? h[18] << 8 | h[19] : h[19] << 8 | h[18]};
 }
 
 }  // namespace
@@ -48,7 +59,7 @@ int ErrorNumber(SystemError e) {
 
 const char* Unsupported(Needs what) {
   if (ToolIsEmulated() && what == Needs::kLimitMeetsAllocations &&
-      ThirtyTwoBitProgram(Tool().build_dir + "/do_zoze"))
+      ReadElfHeader(Tool().build_dir + "/do_zoze").elf_class == 1)
     return "qemu-user reserves a 32-bit program's whole address space as it "
            "starts it, so a limit set later never meets the program's "
            "allocations";
@@ -116,15 +127,7 @@ bool MachineCodePageFollowsLocale() { return Windows(); }
 
 bool SlashQuestionShowsHelp() { return Windows(); }
 
-int ElfMachine(const std::string& path) {
-  std::ifstream file(path, std::ios::binary);
-  unsigned char h[20] = {};
-  if (!file.read(reinterpret_cast<char*>(h), sizeof h) || h[0] != 0x7f ||
-      h[1] != 'E' || h[2] != 'L' || h[3] != 'F')
-    return 0;
-  // e_machine, in the order the header's EI_DATA names: 2 is big-endian.
-  return h[5] == 2 ? h[18] << 8 | h[19] : h[19] << 8 | h[18];
-}
+int ElfMachine(const std::string& path) { return ReadElfHeader(path).machine; }
 
 const char* ReportLineEnd() { return Windows() ? "\r\n" : "\n"; }
 

@@ -8,23 +8,16 @@
 #include <gtest/gtest.h>
 #include <iconv.h>
 
-#include <sstream>
 #include <string>
 #include <vector>
 
-#include "tests/support/temp_files.h"
+#include "tests/support/code_page_list.h"
+#include "tests/support/code_page_numbers.h"
 
 namespace {
 
 // Each test is one code page's, by its number.
 class CodePageTableTest : public testing::TestWithParam<int> {};
-
-std::vector<int> AllCodePages() {
-  std::vector<int> numbers;
-  for (size_t k = 0; k < kCodePageCount; ++k)
-    numbers.push_back(kCodePageTables[k].number);
-  return numbers;
-}
 
 TEST_P(CodePageTableTest, IsWhatIconvMakesOfEachHighByte) {
   const CodePageTable* table = kCodePageTables;
@@ -61,11 +54,8 @@ INSTANTIATE_TEST_SUITE_P(CodePages, CodePageTableTest, testing::ValuesIn(AllCode
 // in effect until a run chooses another, then the rest in ascending
 // numbers, so that the list of those known reads in order.
 TEST(CodePageTables, AreThoseOfTheList) {
-  std::istringstream lines(
-      ReadFileBytes(std::string(DO_ZOZE_SOURCE_DIR) + "/platform/code_pages.txt"));
-  std::vector<std::string> listed, made;
-  for (std::string line; std::getline(lines, line);)
-    if (!line.empty() && line[0] != '#') listed.push_back(line);
+  const std::vector<std::string> listed = CodePageListLines();
+  std::vector<std::string> made;
   for (size_t k = 0; k < kCodePageCount; ++k)
     made.push_back(std::to_string(kCodePageTables[k].number) + " " +
                    kCodePageTables[k].converter);

@@ -2,7 +2,8 @@
 
 #include <gtest/gtest.h>
 
-#include "platform/code_page_tables.h"
+#include "tests/support/code_page_list.h"
+#include "tests/support/code_page_numbers.h"
 
 #include <cstdint>
 #include <set>
@@ -13,12 +14,6 @@
 namespace {
 
 // Every code page known, from the tables' one list.
-std::vector<int> AllCodePages() {
-  std::vector<int> numbers;
-  for (size_t k = 0; k < kCodePageCount; ++k)
-    numbers.push_back(kCodePageTables[k].number);
-  return numbers;
-}
 const std::vector<int> kCodePages = AllCodePages();
 
 // A code page in effect for one scope; 437 again after it, as at start.
@@ -233,11 +228,9 @@ TEST(CodePage, LowHalfIsTheSameInEveryCodePage) {
 
 TEST(CodePage, NamesAndChoice) {
   // "437, 737, ..., 866 or 1125", in the tables' order.
-  std::string listed;
-  for (size_t k = 0; k < kCodePages.size(); ++k) {
-    if (k > 0) listed += k + 1 < kCodePages.size() ? ", " : " or ";
-    listed += std::to_string(kCodePages[k]);
-  }
+  std::vector<std::string> numbers;
+  for (int code_page : kCodePages) numbers.push_back(std::to_string(code_page));
+  const std::string listed = ChoiceOf(numbers);
   EXPECT_EQ(KnownCodePages(), listed);
   for (int code_page : kCodePages) {
     EXPECT_TRUE(IsKnownCodePage(code_page)) << code_page;
