@@ -24,7 +24,7 @@ TEST(Install, PutsTheToolAndItsPageUnderThePrefix) {
   ASSERT_EQ(r.status, 0) << r.out << r.err;
 
   const std::string source = DO_ZOZE_SOURCE_DIR;
-  if (ManualPagesInstalledAsSource()) {
+  if (ManualPagesInstalled()) {
     for (const std::string name : {"do_zoze", "do_zoze_preview"}) {
       EXPECT_EQ(ReadFileBytes(InstalledManualPage(prefix.path, name)),
                 ReadFileBytes(MadeManualFile(name + ".1")))

@@ -158,7 +158,7 @@ std::string InstalledManualPage(const std::string& prefix,
   return prefix + "/share/man/man1/" + name + ".1";
 }
 
-bool ManualPagesInstalledAsSource() { return !Windows(); }
+bool ManualPagesInstalled() { return !Windows(); }
 
 std::string MadeManualFile(const std::string& name) {
   return Tool().build_dir + "/manual/" + name;

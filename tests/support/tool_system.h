@@ -95,12 +95,12 @@ std::vector<std::string> LaunchCommand(const std::string& binary,
 bool MachineCodePageFollowsLocale();
 
 // Where an install under `prefix` puts the program `name` and its manual
-// page. The page is installed on Linux alone, as its source (the packages
-// compress it); Windows, which has no man, gets README.txt in its place.
+// page. The page is installed on Linux alone, as the build made it (the
+// packages compress it); Windows, which has no man, gets README.txt.
 std::string InstalledProgram(const std::string& prefix, const std::string& name);
 std::string InstalledManualPage(const std::string& prefix,
                                 const std::string& name);
-bool ManualPagesInstalledAsSource();
+bool ManualPagesInstalled();
 
 // What the build under test made of the manual's sources: "do_zoze.1",
 // "do_zoze_preview.1" or "README.txt".
