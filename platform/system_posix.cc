@@ -293,8 +293,6 @@ int OpenStream(std::string_view name) {
   return fd < 0 ? fd : Checked(fd, st, FileAccess::kStream);
 }
 
-int g_lock_fd = -1;  // the duplicate that holds the index's lock
-
 int SyncData(intptr_t handle) {
   return fdatasync(Fd(handle)) == 0 ? 0 : errno;
 }
@@ -449,10 +447,7 @@ int SysHoldLock(intptr_t handle, bool exclusive) {
     err = errno;
     if (err != EINTR) break;
   }
-  if (err == 0) {
-    g_lock_fd = fd;
-    return 0;
-  }
+  if (err == 0) return 0;
   close(fd);
   // ENOLCK, EOPNOTSUPP and the like: no lock on this file system.
   return err == EWOULDBLOCK ? kInUse : 0;
