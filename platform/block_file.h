@@ -2,12 +2,13 @@
 // positions and counts in bytes. Every read and write goes to the offset
 // given with it; a block file has no position of its own.
 //
-// Every call but the opens ends the run through the error report when it
-// fails: a fixed-size read that gets fewer bytes is error 100, a write that
-// puts down fewer bytes or meets a full disk or a file-size limit is error
-// 101, a negative offset is refused as a seek, anything else is the
-// system's error number. The opens give 0 or the system's error code, and
-// leave a file that failed closed for another try.
+// Every call but the opens, BlockHoldLock and BlockIsNamed ends the run
+// through the error report when it fails: a fixed-size read that gets fewer
+// bytes is error 100, a write that puts down fewer bytes or meets a full
+// disk or a file-size limit is error 101, a negative offset is refused as a
+// seek, anything else is the system's error number. The opens give 0 or the
+// system's error code, and leave a file that failed closed for another try;
+// BlockHoldLock gives 0 or kInUse, and BlockIsNamed true or false.
 #ifndef DO_ZOZE_PLATFORM_BLOCK_FILE_H_
 #define DO_ZOZE_PLATFORM_BLOCK_FILE_H_
 

@@ -227,10 +227,6 @@ void AppendConsoleGlyphs(std::string& out, std::string_view text) {
   Append<PutConsoleGlyphs>(out, text);
 }
 
-void AppendNameGlyphs(std::string& out, std::string_view name) {
-  Append<PutNameGlyphs>(out, name);
-}
-
 void AppendGlyphText(std::string& out, std::string_view text) {
   Append<PutTextGlyphs>(out, text);
 }

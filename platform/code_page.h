@@ -58,7 +58,6 @@ void AppendConsoleGlyphs(std::string& out, std::string_view text);
 // beyond U+10FFFF). No byte goes out as a control, so such text never
 // breaks the line it stands in.
 char* PutNameGlyphs(char* out, std::string_view name);
-void AppendNameGlyphs(std::string& out, std::string_view name);
 
 // Every byte of `text` as its glyph, the four line controls included, added
 // to the end of `out`: for text that must stay on one line whatever it

@@ -32,7 +32,7 @@ void WriteLn(std::string_view text);
 void WriteNumber(int64_t n);
 // A line with text from the system in it (KAVOLIN, a name given on the
 // command line, a name built from them, an echo of what the user typed):
-// `before`, that text as its characters (AppendNameGlyphs, code_page.h),
+// `before`, that text as its characters (PutNameGlyphs, code_page.h),
 // `after` and CR LF, in one write; however the text ends, the line ends
 // there. Text from the files never goes here.
 void WriteNameLn(std::string_view before, std::string_view name,

@@ -282,34 +282,45 @@ bool PlainName(int dir, const std::string& name, struct stat& st) {
          !S_ISLNK(st.st_mode);
 }
 
+// Where `name` in `dir` leads, judged for `use`: `place` is the file's name
+// in its directory, or this process's descriptor 0, with its stat. A plain
+// name stays in `dir`, which `place` does not hold. 0 or the errno.
+int JudgedPlace(int dir, const std::string& name, FileUse use, Place& place) {
+  if (PlainName(dir, name, place.st)) {
+    place.name = name;
+    return JudgeDirectoryWriters(dir, place.st, use);
+  }
+  int links = 0;
+  if (int err = Walk(dir, name, links, place)) return err;
+  return place.standard_input
+             ? 0
+             : JudgeDirectoryWriters(place.dir.fd, place.st, use);
+}
+
 }  // namespace
 
-int RootOpenIn(int dir, const std::string& name, int flags, FileUse use) {
-  int links = 0;
-  Place place;
-  const bool plain = PlainName(dir, name, place.st);
-  if (!plain)
-    if (int err = Walk(dir, name, links, place)) return -err;
-  const int in = plain ? dir : place.dir.fd;
-  if (place.standard_input && (flags & O_ACCMODE) != O_RDONLY) return -EACCES;
+int RootOpenIn(int dir, const std::string& name, int flags, FileUse use,
+               struct stat* opened) {
   // Judged before the open, which is then held to the file judged: a file
   // refused is never opened at all (a device may act on an open).
-  if (!place.standard_input)
-    if (int err = JudgeDirectoryWriters(in, place.st, use)) return -err;
+  Place place;
+  if (int err = JudgedPlace(dir, name, use, place)) return -err;
+  if (place.standard_input && (flags & O_ACCMODE) != O_RDONLY) return -EACCES;
+  const int in = place.dir.fd >= 0 ? place.dir.fd : dir;
   OwnedFd file(place.standard_input
                    ? fcntl(STDIN_FILENO, F_DUPFD_CLOEXEC, 0)
-                   : openat(in, plain ? name.c_str() : place.name.c_str(),
+                   : openat(in, place.name.c_str(),
                             flags | O_NOFOLLOW | O_CLOEXEC | O_NOCTTY));
   struct stat st;
   if (file.fd < 0 || fstat(file.fd, &st) != 0) return -errno;
   if (!SameFile(st, place.st)) return -EACCES;
+  if (opened) *opened = st;
   return std::exchange(file.fd, -1);
 }
 
 int RootLookIn(int dir, const std::string& name, struct stat& st) {
-  if (PlainName(dir, name, st))
-    return -JudgeDirectoryWriters(dir, st, FileUse::kRead);
-  OwnedFd file(RootOpenIn(dir, name, O_PATH, FileUse::kRead));
-  if (file.fd < 0) return file.fd;
-  return fstat(file.fd, &st) == 0 ? 0 : -errno;
+  Place place;
+  if (int err = JudgedPlace(dir, name, FileUse::kRead, place)) return -err;
+  st = place.st;
+  return 0;
 }

@@ -49,8 +49,9 @@ int RootOpenDirectory(const std::string& path);
 // open(2) of `name`, one name in the directory `dir` (a descriptor from
 // RootOpenDirectory), with `flags`, for `use`, by the rules above; the
 // descriptor, or -errno (ENOENT for a name or a link target that is not
-// there).
-int RootOpenIn(int dir, const std::string& name, int flags, FileUse use);
+// there). `opened`, when given, gets the stat of the file opened.
+int RootOpenIn(int dir, const std::string& name, int flags, FileUse use,
+               struct stat* opened = nullptr);
 
 // The file that RootOpenIn would open for reading, looked at without
 // opening it: 0 and its stat in `st`, or -errno.

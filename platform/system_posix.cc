@@ -162,10 +162,30 @@ int OpenDirectory(const std::string& path) {
   return fd < 0 ? -errno : fd;
 }
 
-int OpenIn(int dir, const std::string& name, int flags, FileUse use) {
-  if (RootJudgesLinks()) return RootOpenIn(dir, name, flags, use);
+// The descriptor, and `st` the stat of the file opened; or -errno.
+int OpenIn(int dir, const std::string& name, int flags, FileUse use,
+           struct stat& st) {
+  if (RootJudgesLinks()) return RootOpenIn(dir, name, flags, use, &st);
   const int fd = openat(dir, name.c_str(), flags | O_CLOEXEC | O_NOCTTY);
-  return fd < 0 ? -errno : fd;
+  if (fd < 0) return -errno;
+  if (fstat(fd, &st) == 0) return fd;
+  const int err = errno;
+  close(fd);
+  return -err;
+}
+
+// What an open would meet, looked at without one, so that no lease is
+// broken: 0 and the file's stat, or -errno.
+int LookIn(int dir, const std::string& name, struct stat& st) {
+  if (RootJudgesLinks()) return RootLookIn(dir, name, st);
+  return fstatat(dir, name.c_str(), &st, 0) == 0 ? 0 : -errno;
+}
+
+// Whether the open `fd` is the file `named`, by device and inode.
+bool Holds(int fd, const struct stat& named) {
+  struct stat held;
+  return fstat(fd, &held) == 0 && held.st_dev == named.st_dev &&
+         held.st_ino == named.st_ino;
 }
 
 // What `at(dir, base)` gives for `name` by the rules of names (system.h):
@@ -198,36 +218,14 @@ int AtNamed(std::string_view name, At at, std::string* used = nullptr) {
   return got;
 }
 
-// open(2) of `name` by the rules of names, for `use`; the descriptor, or
-// -errno. `opened`, when given, gets the name opened.
-int OpenNamed(std::string_view name, int flags, FileUse use,
-              std::string* opened = nullptr) {
-  return AtNamed(
-      name,
-      [&](int dir, const std::string& base) {
-        return OpenIn(dir, base, flags, use);
-      },
-      opened);
-}
-
-// OpenNamed for `access`, with what was opened looked at once on its
-// descriptor (system.h's SysOpen). The area files are opened with
-// O_NONBLOCK, so that a FIFO cannot block the open, and made blocking
-// again once they are known to be regular. The descriptor, or -errno.
-int OpenChecked(std::string_view name, FileAccess access,
-                std::string* opened = nullptr) {
+// The file opened as `fd`, whose stat is `st`, kept for `access` (system.h's
+// SysOpen) or closed: the descriptor, or -errno. The area files are opened
+// with O_NONBLOCK, so that a FIFO cannot block the open, and made blocking
+// again once they are known to be regular.
+int Checked(int fd, const struct stat& st, FileAccess access) {
   const bool regular = access != FileAccess::kStream;
-  const int flags = (access == FileAccess::kUpdate ? O_RDWR : O_RDONLY) |
-                    (regular ? O_NONBLOCK : 0);
-  const int fd = OpenNamed(name, flags,
-                           regular ? FileUse::kReadWrite : FileUse::kRead,
-                           opened);
-  if (fd < 0) return fd;
-  struct stat st;
   int err = 0;
-  if (fstat(fd, &st) != 0)
-    err = errno;
-  else if (S_ISDIR(st.st_mode))
+  if (S_ISDIR(st.st_mode))
     err = EISDIR;
   else if (access == FileAccess::kUpdate && (st.st_mode & 0222) == 0)
     err = EACCES;
@@ -241,19 +239,31 @@ int OpenChecked(std::string_view name, FileAccess access,
   return -err;
 }
 
+// open(2) of `name` by the rules of names for `access`, and Checked: the
+// descriptor, or -errno. `opened`, when given, gets the name opened.
+int OpenChecked(std::string_view name, FileAccess access,
+                std::string* opened = nullptr) {
+  const bool regular = access != FileAccess::kStream;
+  const int flags = (access == FileAccess::kUpdate ? O_RDWR : O_RDONLY) |
+                    (regular ? O_NONBLOCK : 0);
+  const FileUse use = regular ? FileUse::kReadWrite : FileUse::kRead;
+  struct stat st;
+  const int fd = AtNamed(
+      name,
+      [&](int dir, const std::string& base) {
+        return OpenIn(dir, base, flags, use, st);
+      },
+      opened);
+  return fd < 0 ? fd : Checked(fd, st, access);
+}
+
 // ---- The file opened alone ----
 
 int g_alone_fd = -1;
 std::string g_alone_path;  // the name it was opened by
 
-// The list may be AREAFILE.KV itself (the same name, a link): an open of it
-// would break the tool's own lease, so it is read through a duplicate of
-// the leased descriptor, from its start. The two share the position, which
-// the list's reads alone use: records go to offsets, and the size that
-// moves it is asked before record writes only, once the list is read.
-int OpenStream(std::string_view name) {
-  if (g_alone_fd < 0 || !SysSameFile(g_alone_fd, name))
-    return OpenChecked(name, FileAccess::kStream);
+// A duplicate of the descriptor opened alone, at its start.
+int DuplicateAlone() {
   const int fd = fcntl(g_alone_fd, F_DUPFD_CLOEXEC, 0);
   if (fd < 0) return -errno;
   if (lseek(fd, 0, SEEK_SET) < 0) {
@@ -264,7 +274,24 @@ int OpenStream(std::string_view name) {
   return fd;
 }
 
-int g_lock_fd = -1;  // the duplicate that holds the index's lock
+// OpenChecked for kStream. The list may be AREAFILE.KV itself (the same
+// name, a link): an open of it would break the tool's own lease, so while a
+// file is opened alone each name is looked at before it is opened, in the
+// same pass, and that file is read through a duplicate of the leased
+// descriptor, from its start. The two share the position, which the list's
+// reads alone use: records go to offsets, and the size that moves it is
+// asked before record writes only, once the list is read.
+int OpenStream(std::string_view name) {
+  struct stat st;
+  const int fd = AtNamed(name, [&st](int dir, const std::string& base) {
+    if (g_alone_fd >= 0) {
+      if (const int err = LookIn(dir, base, st)) return err;
+      if (Holds(g_alone_fd, st)) return DuplicateAlone();
+    }
+    return OpenIn(dir, base, O_RDONLY, FileUse::kRead, st);
+  });
+  return fd < 0 ? fd : Checked(fd, st, FileAccess::kStream);
+}
 
 int SyncData(intptr_t handle) {
   return fdatasync(Fd(handle)) == 0 ? 0 : errno;
@@ -398,21 +425,16 @@ int SysOpenAlone(intptr_t& handle, std::string_view name) {
 
 bool SysAloneStillNamed() {
   if (g_alone_fd < 0) return true;
-  struct stat named, opened;
-  return stat(g_alone_path.c_str(), &named) == 0 &&
-         fstat(g_alone_fd, &opened) == 0 && named.st_dev == opened.st_dev &&
-         named.st_ino == opened.st_ino;
+  struct stat named;
+  return stat(g_alone_path.c_str(), &named) == 0 && Holds(g_alone_fd, named);
 }
 
 bool SysSameFile(intptr_t handle, std::string_view name) {
-  // What an open would meet, looked at without one: no lease is broken.
-  struct stat named, held;
+  struct stat named;
   const auto look = [&named](int dir, const std::string& base) {
-    if (RootJudgesLinks()) return RootLookIn(dir, base, named);
-    return fstatat(dir, base.c_str(), &named, 0) == 0 ? 0 : -errno;
+    return LookIn(dir, base, named);
   };
-  return AtNamed(name, look) == 0 && fstat(Fd(handle), &held) == 0 &&
-         named.st_dev == held.st_dev && named.st_ino == held.st_ino;
+  return AtNamed(name, look) == 0 && Holds(Fd(handle), named);
 }
 
 int SysHoldLock(intptr_t handle, bool exclusive) {
@@ -425,10 +447,7 @@ int SysHoldLock(intptr_t handle, bool exclusive) {
     err = errno;
     if (err != EINTR) break;
   }
-  if (err == 0) {
-    g_lock_fd = fd;
-    return 0;
-  }
+  if (err == 0) return 0;
   close(fd);
   // ENOLCK, EOPNOTSUPP and the like: no lock on this file system.
   return err == EWOULDBLOCK ? kInUse : 0;

@@ -277,10 +277,14 @@ TEST(ConsoleGlyphs, EveryByteAnywhereInALongText) {
 
 namespace {
 
-std::string NameGlyphs(std::string_view name) {
-  std::string out;
-  AppendNameGlyphs(out, name);
-  return out;
+// What PutNameGlyphs writes for `name`, behind `before`, which it leaves as
+// it is.
+std::string NameGlyphs(std::string_view name, std::string before = {}) {
+  const size_t at = before.size();
+  before.resize(at + kGlyphRoom * name.size() + kGlyphSlack);
+  char* end = PutNameGlyphs(&before[at], name);
+  before.resize(static_cast<size_t>(end - before.data()));
+  return before;
 }
 
 // Text from the system shows as its characters; a control, a character
@@ -339,9 +343,7 @@ TEST(NameGlyphs, CharactersAsThemselvesTheRestAsGlyphs) {
   EXPECT_EQ(NameGlyphs("\xD0\x94 \xD0"), "\xD0\x94 \u2568");
   EXPECT_EQ(NameGlyphs("\x80"), "\u0410");  // 866's 80h
   EXPECT_EQ(NameGlyphs("\xE2\x80\xAE"), "\u0442\u0410\u043E");
-  std::string out = "kept ";
-  AppendNameGlyphs(out, "\xC3\xBC");
-  EXPECT_EQ(out, "kept \xC3\xBC");
+  EXPECT_EQ(NameGlyphs("\xC3\xBC", "kept "), "kept \xC3\xBC");
 }
 
 std::string Utf8(uint32_t cp) {
