@@ -35,6 +35,11 @@ std::string InHome(std::string_view name) {
   return std::string(HomeDir.view()) + std::string(name);
 }
 
+// The refusal when another program has `name` open.
+[[noreturn]] void EndInUse(const char* name) {
+  EndWith(std::string(name) + " is open in another program");
+}
+
 // The records' file is the tool's alone while it writes it, so the index
 // is opened as before and AREAFILE.KV held against other programs. An index
 // that is AREAFILE.KV itself (a link) is no index, and would hold the file
@@ -48,10 +53,8 @@ void OpenAreaFile(BlockFile& file, const char* name, const RunFiles& files,
                 ? BlockOpenReadOnly(file, path, name)
             : held ? BlockOpenAlone(file, path, name)
                    : BlockOpen(file, path, name);
-  if (err == kInUse)
-    EndWith(std::string(name) + " is open in another program");
-  if (err != 0)
-    EndWithName("Cannot open ", InHome(name));
+  if (err == kInUse) EndInUse(name);
+  if (err != 0) EndWithName("Cannot open ", path);
 }
 
 // do_zoze holds the index alone and the preview shares it, so that neither
@@ -60,8 +63,8 @@ void OpenAreaFile(BlockFile& file, const char* name, const RunFiles& files,
 void LockIndex(const RunFiles& files) {
   const bool update = files.access == AreaFileAccess::kUpdate;
   if (BlockHoldLock(AreaIndexFile, update) != kInUse) return;
-  EndWith(update ? "AREAFILE.KV is open in another program"
-                 : "AREAFILE.KV is being updated by do_zoze");
+  if (update) EndInUse(kRecordName);
+  EndWith(std::string(kRecordName) + " is being updated by do_zoze");
 }
 
 void OpenListFile(const RunFiles& files) {
