@@ -9,16 +9,7 @@
 #include <unistd.h>
 
 #include "bench/floor_files.h"
-
-/* The build's tables of 80h-FFh (platform/code_page_tables.cc), in the
- * layout its header gives them. */
-struct CodePageTable {
-  int number;
-  char converter[8];
-  char high[128][4];
-};
-extern const struct CodePageTable kCodePageTables[];
-extern const size_t kCodePageCount;
+#include "platform/code_page_tables.h"
 
 /* 01h-1Fh, the PC's picture glyphs; 00h is a space and 7Fh a house. */
 static const char* const kLow[32] = {
@@ -106,7 +97,8 @@ void FloorSay(const char* text) {
 }
 
 /* The high bit of each of the eight bytes of `w` that is not 20h to 7Eh;
- * the lowest bit set is always a failing byte's. */
+ * the lowest bit set is always a failing byte's (a borrow runs towards the
+ * higher bytes only, so a byte above a failing one may show as failing). */
 static uint64_t NotPrintable(uint64_t w) {
   const uint64_t ones = 0x0101010101010101ull;
   const uint64_t del = w ^ (0x7F * ones);
@@ -118,9 +110,14 @@ void FloorSayFileText(const uint8_t* text, size_t len) {
   size_t i = 0;
   while (i < len) {
     if (len - i >= 8) {
+      /* The text's first byte the word's lowest, on any machine: the
+       * first failing byte is then the lowest bit set. */
       uint64_t w;
-      memcpy(&w, text + i, 8); /* the machine's order: bit tests only */
+      memcpy(&w, text + i, 8);
       memcpy(out, &w, 8);
+#if __BYTE_ORDER__ == __ORDER_BIG_ENDIAN__
+      w = __builtin_bswap64(w);
+#endif
       const uint64_t failing = NotPrintable(w);
       if (failing == 0) {
         i += 8, out += 8;

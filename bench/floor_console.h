@@ -8,7 +8,8 @@
  * A byte from a file (a tag, a description) goes out as the tool shows it:
  * CR, LF, BEL and BS as themselves, every other byte as the UTF-8 of its
  * glyph in the code page in effect (DO_ZOZE_CODEPAGE, 437 when unset or
- * empty), from the tables the build makes with iconv. A name from the
+ * empty), from the tool's own tables (platform/code_page_tables.cc, which
+ * platform/make_code_page_tables writes and the tree keeps). A name from the
  * system (the home) is shown as itself where it is printable ASCII, which
  * every home of the bench is; any other byte in it ends the floor. So does
  * a terminal on standard error: the floor knows plain mode alone. */
