@@ -3,7 +3,9 @@
 
 #include <errno.h>
 #include <fcntl.h>
+#include <grp.h>
 #include <linux/openat2.h>
+#include <pwd.h>
 #include <signal.h>
 #include <stdio.h>
 #include <stdlib.h>
@@ -21,26 +23,46 @@ void FloorFail(const char* what) {
   exit(1);
 }
 
-/* Whether `uid` could open the file itself: owns it, or has `need` (4 for
- * reading, 6 for reading and writing) by its mode. Its groups are not
- * looked up: one that could only through its group counts as one that
- * could not. */
-static int CouldOpen(uid_t uid, const struct stat* file, unsigned need) {
-  return uid == file->st_uid || (file->st_mode & need) == need;
+/* Whether the account `uid` is in the group `gid` by the account database
+ * (its own group, or one it is given at login): 1, 0, or -1 where that
+ * cannot be told. The buffers are the tool's largest. */
+static int InGroup(uid_t uid, gid_t gid) {
+  static char buf[1 << 20];
+  static gid_t groups[65536];
+  struct passwd pw;
+  struct passwd* found = NULL;
+  if (getpwuid_r(uid, &pw, buf, sizeof buf, &found) != 0 || !found) return -1;
+  if (pw.pw_gid == gid) return 1;
+  int n = (int)(sizeof groups / sizeof *groups);
+  if (getgrouplist(pw.pw_name, pw.pw_gid, groups, &n) < 0) return -1;
+  for (int i = 0; i < n; ++i)
+    if (groups[i] == gid) return 1;
+  return 0;
 }
 
 /* Root's rule for a name in a directory that other accounts can write:
- * each of them must have been able to open the file itself. */
+ * each of them must be able to open the file for `want` (4 reading, 6
+ * reading and writing) itself, by the bits of the file's mode its
+ * processes meet. The directory's owner (root and the file's owner aside)
+ * by its class in the account database, by both bits where that cannot be
+ * told; the directory's group by the group bits where the file's group is
+ * the directory's, else by both; everybody by both. */
 static int WritersCouldOpen(const struct stat* dir, const struct stat* file,
-                            unsigned need) {
-  if (dir->st_uid != 0 && !CouldOpen(dir->st_uid, file, need)) return 0;
-  if ((dir->st_mode & S_IWGRP) &&
-      !(file->st_gid == dir->st_gid &&
-        (file->st_mode & (need << 3)) == need << 3) &&
-      (file->st_mode & need) != need)
-    return 0;
-  if ((dir->st_mode & S_IWOTH) && (file->st_mode & need) != need) return 0;
-  return 1;
+                            unsigned want) {
+  const int by_group = ((file->st_mode >> 3) & want) == want;
+  const int by_other = (file->st_mode & want) == want;
+  int allowed = 1;
+  if (dir->st_uid != 0 && dir->st_uid != file->st_uid) {
+    const int member = InGroup(dir->st_uid, file->st_gid);
+    allowed = member > 0    ? by_group
+              : member == 0 ? by_other
+                            : by_group && by_other;
+  }
+  if (dir->st_mode & S_IWGRP)
+    allowed = allowed && (file->st_gid == dir->st_gid ? by_group
+                                                      : by_group && by_other);
+  if (dir->st_mode & S_IWOTH) allowed = allowed && by_group && by_other;
+  return allowed;
 }
 
 /* The directory at `path` reached one name at a time, following no link,
@@ -57,14 +79,14 @@ static int WalkDirectory(char* path) {
   return fd;
 }
 
-/* As root, the directory is reached in one walk that follows no link (a
- * link on the way ends the floor: the bench's homes have none, and judging
- * one is the tool's work, not the floor's), and the name opened from it
- * without following one. */
-static int OpenAsRoot(const char* path, int flags, struct stat* dir) {
+/* As root, the directory of `path` reached in one walk that follows no
+ * link (a link on the way ends the floor: the bench's homes have none, and
+ * judging one is the tool's work, not the floor's); `name` is then the
+ * last name. */
+static int RootDirectory(const char* path, const char** name) {
   char dir_path[4096];
   const char* slash = strrchr(path, '/');
-  const char* name = slash ? slash + 1 : path;
+  *name = slash ? slash + 1 : path;
   snprintf(dir_path, sizeof dir_path, "%.*s",
            slash ? (int)(slash == path ? 1 : slash - path) : 1,
            slash ? path : ".");
@@ -72,41 +94,76 @@ static int OpenAsRoot(const char* path, int flags, struct stat* dir) {
   memset(&how, 0, sizeof how);
   how.flags = O_PATH | O_DIRECTORY | O_CLOEXEC;
   how.resolve = RESOLVE_NO_SYMLINKS | RESOLVE_NO_MAGICLINKS;
-  int dir_fd = (int)syscall(SYS_openat2, AT_FDCWD, dir_path, &how, sizeof how);
-  if (dir_fd < 0 && (errno == ENOSYS || errno == EPERM))
-    dir_fd = WalkDirectory(dir_path);
-  if (dir_fd < 0) return -1;
-  int fd = -1;
-  if (fstat(dir_fd, dir) == 0) fd = openat(dir_fd, name, flags | O_NOFOLLOW);
-  close(dir_fd);
+  const int fd =
+      (int)syscall(SYS_openat2, AT_FDCWD, dir_path, &how, sizeof how);
+  if (fd < 0 && (errno == ENOSYS || errno == EPERM))
+    return WalkDirectory(dir_path);
+  return fd;
+}
+
+static int g_root; /* the effective user is root, looked at once */
+
+/* The file at `path` opened with `flags` as the tool opens it, its status
+ * in `st`; or -1. As root the name is looked at where it stands, no link
+ * followed, and judged by who can write its directory, for `want`, before
+ * it is opened: a file refused is never opened, and what is opened must be
+ * the file judged. `alone`, when given, is the leased AREAFILE.KV: a name
+ * that leads to it is read through a duplicate of its descriptor from the
+ * start, since an open of it would break the lease. */
+static int OpenFile(const char* path, int flags, unsigned want,
+                    const struct FloorFiles* alone, struct stat* st) {
+  int dir = AT_FDCWD;
+  const char* name = path;
+  struct stat named;
+  if (g_root) {
+    struct stat d;
+    dir = RootDirectory(path, &name);
+    if (dir < 0) return -1;
+    if (fstatat(dir, name, &named, AT_SYMLINK_NOFOLLOW) != 0 ||
+        S_ISLNK(named.st_mode) || fstat(dir, &d) != 0 ||
+        !WritersCouldOpen(&d, &named, want)) {
+      close(dir);
+      errno = EACCES;
+      return -1;
+    }
+  } else if (alone && stat(path, &named) != 0) {
+    return -1;
+  }
+  int fd;
+  if (alone && named.st_dev == alone->records_dev &&
+      named.st_ino == alone->records_ino) {
+    fd = fcntl(alone->records, F_DUPFD_CLOEXEC, 0);
+    if (fd >= 0 && lseek(fd, 0, SEEK_SET) != 0) close(fd), fd = -1;
+    *st = named;
+  } else {
+    fd = openat(dir, name, flags | (g_root ? O_NOFOLLOW : 0));
+    if (fd >= 0 &&
+        (fstat(fd, st) != 0 || (g_root && (st->st_dev != named.st_dev ||
+                                           st->st_ino != named.st_ino))))
+      close(fd), fd = -1;
+  }
+  if (g_root) close(dir);
   return fd;
 }
 
 enum { kAnyReadable, kWritableRegular };
 
-/* The descriptor, or -1. An area file is opened without blocking (a FIFO
- * is then refused by its kind, not waited on) and set back to blocking, as
- * the tool does. */
-static int OpenChecked(const char* path, int flags, int kind) {
+/* The descriptor, or -1, and the file's status in `st`. An area file is
+ * opened without blocking (a FIFO is then refused by its kind, not waited
+ * on) and set back to blocking, as the tool does: O_NONBLOCK is the one
+ * flag of its open that F_SETFL changes, so setting none clears it. */
+static int OpenChecked(const char* path, int flags, int kind,
+                       const struct FloorFiles* alone, struct stat* st) {
   const int nonblock = kind != kAnyReadable;
   flags |= O_CLOEXEC | O_NOCTTY | (nonblock ? O_NONBLOCK : 0);
-  const int root = geteuid() == 0;
-  struct stat dir, st;
-  const int fd = root ? OpenAsRoot(path, flags, &dir) : open(path, flags);
+  const int fd =
+      OpenFile(path, flags, kind == kAnyReadable ? 4 : 6, alone, st);
   if (fd < 0) return -1;
-  if (fstat(fd, &st) != 0 || S_ISDIR(st.st_mode) ||
-      (kind != kAnyReadable && !S_ISREG(st.st_mode)) ||
-      (kind == kWritableRegular && (st.st_mode & 0222) == 0) ||
-      (root && !WritersCouldOpen(&dir, &st, kind == kAnyReadable ? 4 : 6))) {
+  if (S_ISDIR(st->st_mode) || (nonblock && !S_ISREG(st->st_mode)) ||
+      (kind == kWritableRegular && (st->st_mode & 0222) == 0) ||
+      (nonblock && fcntl(fd, F_SETFL, 0) != 0)) {
     close(fd);
     return -1;
-  }
-  if (nonblock) {
-    const int fl = fcntl(fd, F_GETFL);
-    if (fl == -1 || fcntl(fd, F_SETFL, fl & ~O_NONBLOCK) != 0) {
-      close(fd);
-      return -1;
-    }
   }
   return fd;
 }
@@ -122,7 +179,9 @@ static void Start(void) {
   sigaction(SIGPIPE, &ignore, NULL);
   sigaction(SIGXFSZ, &ignore, NULL);
   FloorConsoleStart();
-  if (getuid() != geteuid() || getgid() != getegid()) {
+  const uid_t euid = geteuid();
+  g_root = euid == 0;
+  if (getuid() != euid || getgid() != getegid()) {
     errno = EPERM;
     FloorFail("a set-ID run");
   }
@@ -173,8 +232,9 @@ void FloorOpen(struct FloorFiles* f, int argc, char** argv) {
   FloorShow();
   f->size_limit = SizeLimit();
   char path[4096];
+  struct stat st;
   InHome(path, sizeof path, "AREAFILE.KVX");
-  f->index = OpenChecked(path, O_RDWR, kWritableRegular);
+  f->index = OpenChecked(path, O_RDWR, kWritableRegular, NULL, &st);
   if (f->index < 0) FloorFail("open AREAFILE.KVX");
   /* The tool's own runs keep out of each other: the index locked before
    * AREAFILE.KV is opened, by a duplicate that outlives the index's
@@ -184,8 +244,11 @@ void FloorOpen(struct FloorFiles* f, int argc, char** argv) {
   if (flock(f->index_lock, LOCK_EX | LOCK_NB) != 0 && errno == EWOULDBLOCK)
     FloorFail("AREAFILE.KV is open in another program");
   InHome(path, sizeof path, "AREAFILE.KV");
-  f->records = OpenChecked(path, O_RDWR, kWritableRegular);
+  f->records = OpenChecked(path, O_RDWR, kWritableRegular, NULL, &st);
   if (f->records < 0) FloorFail("open AREAFILE.KV");
+  f->records_dev = st.st_dev;
+  f->records_ino = st.st_ino;
+  snprintf(f->records_path, sizeof f->records_path, "%s", path);
   /* The file the tool's alone: a write lease, told by a signal it handles;
    * a file open elsewhere is refused, no lease to be had is no lease. */
   signal(SIGIO, OnLeaseBreak);
@@ -193,16 +256,11 @@ void FloorOpen(struct FloorFiles* f, int argc, char** argv) {
   if (fcntl(f->records, F_SETLEASE, F_WRLCK) != 0 &&
       (errno == EAGAIN || errno == EBUSY))
     FloorFail("AREAFILE.KV is open in another program");
-  struct stat st;
-  if (fstat(f->records, &st) != 0) FloorFail("fstat AREAFILE.KV");
-  f->records_dev = st.st_dev;
-  f->records_ino = st.st_ino;
-  snprintf(f->records_path, sizeof f->records_path, "%s", path);
   const char* list = argc > 1 ? argv[1] : "FILEBONE.NA";
-  f->list = OpenChecked(list, O_RDONLY, kAnyReadable);
+  f->list = OpenChecked(list, O_RDONLY, kAnyReadable, f, &st);
   if (f->list < 0) {
     InHome(path, sizeof path, list);
-    f->list = OpenChecked(path, O_RDONLY, kAnyReadable);
+    f->list = OpenChecked(path, O_RDONLY, kAnyReadable, f, &st);
   }
   if (f->list < 0) FloorFail("open the list");
   /* The memory left for the index, as the tool asks before it takes it. */
