@@ -103,15 +103,16 @@ static int RootDirectory(const char* path, const char** name) {
 
 static int g_root; /* the effective user is root, looked at once */
 
+enum { kIsOther = -2 };
+
 /* The file at `path` opened with `flags` as the tool opens it, its status
  * in `st`; or -1. As root the name is looked at where it stands, no link
  * followed, and judged by who can write its directory, for `want`, before
  * it is opened: a file refused is never opened, and what is opened must be
- * the file judged. `alone`, when given, is the leased AREAFILE.KV: a name
- * that leads to it is read through a duplicate of its descriptor from the
- * start, since an open of it would break the lease. */
+ * the file judged. `other`, when given, is a file open already: a name that
+ * leads to it is not opened (kIsOther). */
 static int OpenFile(const char* path, int flags, unsigned want,
-                    const struct FloorFiles* alone, struct stat* st) {
+                    const struct stat* other, struct stat* st) {
   int dir = AT_FDCWD;
   const char* name = path;
   struct stat named;
@@ -126,16 +127,12 @@ static int OpenFile(const char* path, int flags, unsigned want,
       errno = EACCES;
       return -1;
     }
-  } else if (alone && stat(path, &named) != 0) {
+  } else if (other && stat(path, &named) != 0) {
     return -1;
   }
-  int fd;
-  if (alone && named.st_dev == alone->records_dev &&
-      named.st_ino == alone->records_ino) {
-    fd = fcntl(alone->records, F_DUPFD_CLOEXEC, 0);
-    if (fd >= 0 && lseek(fd, 0, SEEK_SET) != 0) close(fd), fd = -1;
-    *st = named;
-  } else {
+  int fd = kIsOther;
+  if (!other || named.st_dev != other->st_dev ||
+      named.st_ino != other->st_ino) {
     fd = openat(dir, name, flags | (g_root ? O_NOFOLLOW : 0));
     if (fd >= 0 &&
         (fstat(fd, st) != 0 || (g_root && (st->st_dev != named.st_dev ||
@@ -148,17 +145,17 @@ static int OpenFile(const char* path, int flags, unsigned want,
 
 enum { kAnyReadable, kWritableRegular };
 
-/* The descriptor, or -1, and the file's status in `st`. An area file is
- * opened without blocking (a FIFO is then refused by its kind, not waited
- * on) and set back to blocking, as the tool does: O_NONBLOCK is the one
- * flag of its open that F_SETFL changes, so setting none clears it. */
+/* The descriptor, -1 or kIsOther, and the file's status in `st`. An area
+ * file is opened without blocking (a FIFO is then refused by its kind, not
+ * waited on) and set back to blocking, as the tool does: O_NONBLOCK is the
+ * one flag of its open that F_SETFL changes, so setting none clears it. */
 static int OpenChecked(const char* path, int flags, int kind,
-                       const struct FloorFiles* alone, struct stat* st) {
+                       const struct stat* other, struct stat* st) {
   const int nonblock = kind != kAnyReadable;
   flags |= O_CLOEXEC | O_NOCTTY | (nonblock ? O_NONBLOCK : 0);
   const int fd =
-      OpenFile(path, flags, kind == kAnyReadable ? 4 : 6, alone, st);
-  if (fd < 0) return -1;
+      OpenFile(path, flags, kind == kAnyReadable ? 4 : 6, other, st);
+  if (fd < 0) return fd;
   if (S_ISDIR(st->st_mode) || (nonblock && !S_ISREG(st->st_mode)) ||
       (kind == kWritableRegular && (st->st_mode & 0222) == 0) ||
       (nonblock && fcntl(fd, F_SETFL, 0) != 0)) {
@@ -232,9 +229,9 @@ void FloorOpen(struct FloorFiles* f, int argc, char** argv) {
   FloorShow();
   f->size_limit = SizeLimit();
   char path[4096];
-  struct stat st;
+  struct stat index, records;
   InHome(path, sizeof path, "AREAFILE.KVX");
-  f->index = OpenChecked(path, O_RDWR, kWritableRegular, NULL, &st);
+  f->index = OpenChecked(path, O_RDWR, kWritableRegular, NULL, &index);
   if (f->index < 0) FloorFail("open AREAFILE.KVX");
   /* The tool's own runs keep out of each other: the index locked before
    * AREAFILE.KV is opened, by a duplicate that outlives the index's
@@ -243,11 +240,12 @@ void FloorOpen(struct FloorFiles* f, int argc, char** argv) {
   if (f->index_lock < 0) FloorFail("dup AREAFILE.KVX");
   if (flock(f->index_lock, LOCK_EX | LOCK_NB) != 0 && errno == EWOULDBLOCK)
     FloorFail("AREAFILE.KV is open in another program");
+  /* An index that is AREAFILE.KV itself is no index. */
   InHome(path, sizeof path, "AREAFILE.KV");
-  f->records = OpenChecked(path, O_RDWR, kWritableRegular, NULL, &st);
+  f->records = OpenChecked(path, O_RDWR, kWritableRegular, &index, &records);
   if (f->records < 0) FloorFail("open AREAFILE.KV");
-  f->records_dev = st.st_dev;
-  f->records_ino = st.st_ino;
+  f->records_dev = records.st_dev;
+  f->records_ino = records.st_ino;
   snprintf(f->records_path, sizeof f->records_path, "%s", path);
   /* The file the tool's alone: a write lease, told by a signal it handles;
    * a file open elsewhere is refused, no lease to be had is no lease. */
@@ -257,10 +255,17 @@ void FloorOpen(struct FloorFiles* f, int argc, char** argv) {
       (errno == EAGAIN || errno == EBUSY))
     FloorFail("AREAFILE.KV is open in another program");
   const char* list = argc > 1 ? argv[1] : "FILEBONE.NA";
-  f->list = OpenChecked(list, O_RDONLY, kAnyReadable, f, &st);
-  if (f->list < 0) {
+  struct stat st;
+  f->list = OpenChecked(list, O_RDONLY, kAnyReadable, &records, &st);
+  if (f->list == -1) {
     InHome(path, sizeof path, list);
-    f->list = OpenChecked(path, O_RDONLY, kAnyReadable, f, &st);
+    f->list = OpenChecked(path, O_RDONLY, kAnyReadable, &records, &st);
+  }
+  /* A list that is AREAFILE.KV itself is read through a duplicate of its
+   * descriptor, from the start: an open of it would break the lease. */
+  if (f->list == kIsOther) {
+    f->list = fcntl(f->records, F_DUPFD_CLOEXEC, 0);
+    if (f->list >= 0 && lseek(f->list, 0, SEEK_SET) != 0) f->list = -1;
   }
   if (f->list < 0) FloorFail("open the list");
   /* The memory left for the index, as the tool asks before it takes it. */

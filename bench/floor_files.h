@@ -47,9 +47,10 @@ struct FloorFiles {
  * FILEBONE.NA, each tried as named and then in the home) opened, each with
  * the tool's checks of what it opens (as root, a walk that meets no link,
  * and the rule for names in directories others can write applied before
- * the open), the list read through AREAFILE.KV's descriptor where it is
- * that file; the memory left looked at, the index loaded in one read and
- * its file closed, and the list's status line shown. */
+ * the open), AREAFILE.KV refused where it is the index itself, and the
+ * list read through AREAFILE.KV's descriptor where it is that file; the
+ * memory left looked at, the index loaded in one read and its file
+ * closed, and the list's status line shown. */
 void FloorOpen(struct FloorFiles* f, int argc, char** argv);
 
 /* Entry i's (from 0) tag bytes as the tool compares them: a length byte
